@@ -1,0 +1,140 @@
+#include "framework/lice/LICE_FontCache.h"
+
+#include "framework/lice/LICE_Text.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <strings.h>
+#include <utility>
+
+namespace lice_detail {
+
+namespace {
+
+// Names the framework's texts ask for, and the installed families that stand in for them.
+struct FamilyAlias {
+  const char* requested;
+  const char* installed;
+};
+constexpr FamilyAlias kAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+};
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+const char* InstalledFamily(const char* name) {
+  if (!name || !*name) name = "Arial";
+  for (const FamilyAlias& a : kAliases)
+    if (strcasecmp(a.requested, name) == 0) return a.installed;
+  return name;
+}
+
+// Our own fontconfig configuration (fonts and rules as installed), loaded on first use and
+// released when the process ends; it leaves the library's shared default configuration to
+// whoever else in the process uses it.
+struct ConfigHolder {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ConfigHolder() = default;
+  ConfigHolder(const ConfigHolder&) = delete;
+  ConfigHolder& operator=(const ConfigHolder&) = delete;
+  ~ConfigHolder() {
+    std::lock_guard<std::mutex> hold(FontLock());
+    if (config) FcConfigDestroy(config);
+    config = nullptr;
+  }
+};
+
+FcConfig* Config() {
+  static ConfigHolder holder;
+  return holder.config;
+}
+
+// Asks fontconfig for family at weight; returns the file only when the best match really is
+// that family (fontconfig otherwise substitutes whatever it likes best, which differs between
+// machines).
+std::string MatchFamily(const char* family, int weight) {
+  std::string file;
+  FcConfig* config = Config();
+  if (!config) return file;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return file;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  if (match) {
+    bool sameFamily = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+      if (value && strcasecmp(reinterpret_cast<const char*>(value), family) == 0) {
+        sameFamily = true;
+        break;
+      }
+    }
+    FcChar8* path = nullptr;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+int NormalisedWeight(int weight) {
+  return weight >= (LICE_FONT_WEIGHT_NORMAL + LICE_FONT_WEIGHT_BOLD) / 2 ? LICE_FONT_WEIGHT_BOLD
+                                                                         : LICE_FONT_WEIGHT_NORMAL;
+}
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+} // namespace
+
+std::mutex& FontLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::string ResolveFontFile(const char* name, int weight) {
+  // Cached per (family, weight): fontconfig matching is slow and its answer does not change
+  // while the process runs.
+  static std::map<std::pair<std::string, int>, std::string> cache;
+  const std::string family = InstalledFamily(name);
+  const int w = NormalisedWeight(weight);
+  const auto key = std::make_pair(family, w);
+  const auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  std::string file = MatchFamily(family.c_str(), w);
+  if (file.empty() && strcasecmp(family.c_str(), kFallbackFamily) != 0)
+    file = MatchFamily(kFallbackFamily, w);
+  cache.emplace(key, file);
+  return file;
+}
+
+FT_Face FaceFor(const char* name, int weight) {
+  static std::map<std::string, FT_Face> faces;
+  const std::string file = ResolveFontFile(name, weight);
+  if (file.empty()) return nullptr;
+  const auto found = faces.find(file);
+  if (found != faces.end()) return found->second;
+  FT_Face face = nullptr;
+  FT_Library lib = Library();
+  if (!lib || FT_New_Face(lib, file.c_str(), 0, &face) != 0) face = nullptr;
+  faces.emplace(file, face);
+  return face;
+}
+
+} // namespace lice_detail

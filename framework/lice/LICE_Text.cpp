@@ -1,0 +1,152 @@
+#include "framework/lice/LICE_Text.h"
+
+#include "framework/lice/LICE_Blend.h"
+#include "framework/lice/LICE_FontCache.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+using lice_detail::BlendPixel;
+using lice_detail::ScaleWeight;
+
+namespace {
+
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 512;
+// Longest text drawn; anything beyond is ignored (a line of text in an editor is far shorter).
+constexpr std::size_t kMaxCodePoints = 4096;
+
+// Decodes UTF-8, skipping malformed sequences, overlong forms, surrogates and control
+// characters.
+std::vector<char32_t> DecodeUtf8(const char* text) {
+  std::vector<char32_t> out;
+  if (!text) return out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p && out.size() < kMaxCodePoints) {
+    const unsigned char c = *p;
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1F, minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0F, minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07, minimum = 0x10000;
+    } else {
+      ++p;
+      continue;
+    }
+    int taken = 1;
+    bool valid = true;
+    for (; taken <= extra; ++taken) {
+      if ((p[taken] & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      cp = (cp << 6) | (p[taken] & 0x3F);
+    }
+    p += taken;
+    if (!valid || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
+    out.push_back(cp);
+  }
+  return out;
+}
+
+int ClampToInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// Blends one rendered glyph (8-bit coverage) with its top-left pixel at (x, y).
+void BlendGlyph(LICE_Bitmap* dest, const FT_Bitmap& glyph, std::int64_t x, std::int64_t y,
+                LICE_pixel colour) {
+  if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY || !glyph.buffer) return;
+  const int colourAlpha = LICE_GETA(colour);
+  const int mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
+  for (unsigned int row = 0; row < glyph.rows; ++row) {
+    const std::int64_t dy = y + row;
+    if (dy < 0 || dy >= dest->Height()) continue;
+    const unsigned char* cov = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+    LICE_pixel* line = dest->Bits() + static_cast<std::size_t>(dy) * dest->RowSpan();
+    for (unsigned int col = 0; col < glyph.width; ++col) {
+      const std::int64_t dx = x + col;
+      if (dx < 0 || dx >= dest->Width() || cov[col] == 0) continue;
+      const int w = ScaleWeight(ScaleWeight(256, cov[col]), colourAlpha);
+      line[dx] = BlendPixel(line[dx], colour, w, mode);
+    }
+  }
+}
+
+} // namespace
+
+std::string LICE_FontFile(const char* name, int weight) {
+  std::lock_guard<std::mutex> hold(lice_detail::FontLock());
+  return lice_detail::ResolveFontFile(name, weight);
+}
+
+LICE_TextPlacement LICE_DrawText(LICE_Bitmap* dest, const char* text, const LICE_TextStyle& style,
+                                 int left, int top, int right, [[maybe_unused]] int bottom,
+                                 bool measureOnly) {
+  LICE_TextPlacement placement;
+  const std::vector<char32_t> codes = DecodeUtf8(text);
+
+  std::lock_guard<std::mutex> hold(lice_detail::FontLock());
+  FT_Face face = lice_detail::FaceFor(style.font, style.weight);
+  if (!face) return placement;
+  const int size = std::clamp(style.size, kMinSize, kMaxSize);
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return placement;
+
+  // Line box: ascender (rounded up) to descender (rounded down), in whole pixels.
+  const std::int64_t ascender = (face->size->metrics.ascender + 63) >> 6;
+  const std::int64_t descender = face->size->metrics.descender >> 6; // negative, floored
+  const std::int64_t lineHeight = ascender - descender;
+
+  // Pass 1: advances (hinted, whole pixels) with pair kerning where the font has it.
+  std::vector<FT_UInt> glyphs(codes.size());
+  std::vector<std::int64_t> penX(codes.size());
+  std::int64_t width = 0;
+  FT_UInt previous = 0;
+  const bool kerning = FT_HAS_KERNING(face);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const FT_UInt index = FT_Get_Char_Index(face, codes[i]);
+    if (kerning && previous && index) {
+      FT_Vector delta{};
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
+        width += delta.x >> 6;
+    }
+    glyphs[i] = index;
+    penX[i] = width;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+      width += (face->glyph->advance.x + 32) >> 6;
+    previous = index;
+  }
+
+  std::int64_t x = left;
+  if (style.align == LICE_TextAlign::Center)
+    x = left + (static_cast<std::int64_t>(right) - left - width) / 2;
+  else if (style.align == LICE_TextAlign::Far)
+    x = static_cast<std::int64_t>(right) - width;
+  placement.x = ClampToInt(x);
+  placement.y = top;
+  placement.width = ClampToInt(width);
+  placement.height = ClampToInt(lineHeight);
+
+  if (measureOnly || !dest || !dest->Bits() || dest->Width() <= 0 || dest->Height() <= 0)
+    return placement;
+
+  // Pass 2: render and blend each glyph; the baseline lies `ascender` below the top edge.
+  const std::int64_t baseline = static_cast<std::int64_t>(top) + ascender;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_DEFAULT) != 0) continue;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    BlendGlyph(dest, slot->bitmap, x + penX[i] + slot->bitmap_left, baseline - slot->bitmap_top,
+               style.colour);
+  }
+  return placement;
+}
