@@ -1,0 +1,354 @@
+#include "framework/igraphics/IGraphics.h"
+
+#include "framework/igraphics/BitmapCache.h"
+#include "framework/igraphics/IBitmapControl.h"
+#include "framework/igraphics/SafeTrunc.h"
+#include "framework/iplug/IPlugBase.h"
+#include "framework/lice/LICE_Draw.h"
+#include "framework/lice/LICE_Text.h"
+#include "framework/wdl/WDL_String.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+int ClampByte(int v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+LICE_pixel ToPixel(const IColor& c) {
+  return LICE_RGBA(ClampByte(c.R), ClampByte(c.G), ClampByte(c.B), ClampByte(c.A));
+}
+
+// LICE mode and weight of a blend: method 1 copies as is, method 0 (and anything this surface
+// does not know) lays the source over by its alpha, method 2 adds.
+void ToLiceBlend(const IChannelBlend* pBlend, int& mode, float& alpha) {
+  IChannelBlend::EBlendMethod method = pBlend ? pBlend->mMethod : IChannelBlend::kBlendNone;
+  float w = pBlend ? pBlend->mWeight : 1.0f;
+  alpha = !(w >= 0.0f) ? 0.0f : (w > 1.0f ? 1.0f : w);
+  switch (method) {
+  case IChannelBlend::kBlendClobber:
+    mode = LICE_BLIT_MODE_COPY;
+    break;
+  case IChannelBlend::kBlendAdd:
+    mode = LICE_BLIT_MODE_ADD | LICE_BLIT_USE_ALPHA;
+    break;
+  default:
+    mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
+    break;
+  }
+}
+
+// Width or height of a span from lo to hi, saturated, 0 when hi <= lo.
+int Span(int lo, int hi) {
+  const long long d = static_cast<long long>(hi) - lo;
+  return d <= 0 ? 0 : (d > INT_MAX ? INT_MAX : static_cast<int>(d));
+}
+
+bool EndsWithPngAnyCase(const char* name) {
+  if (!name) return false;
+  const size_t n = std::strlen(name);
+  if (n < 3) return false;
+  return std::tolower(static_cast<unsigned char>(name[n - 3])) == 'p' &&
+         std::tolower(static_cast<unsigned char>(name[n - 2])) == 'n' &&
+         std::tolower(static_cast<unsigned char>(name[n - 1])) == 'g';
+}
+
+int Saturate(long long v) {
+  return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
+
+} // namespace
+
+IGraphics::IGraphics(IPlugBase* pPlug, int w, int h, int fps)
+    : mPlug(pPlug), mWidth(w < 0 ? 0 : w), mHeight(h < 0 ? 0 : h),
+      mFPS(fps <= 0 ? kDefaultFPS : (fps > 1000 ? 1000 : fps)), mDrawBitmap(mWidth, mHeight) {
+  mDrawBitmap.Clear(LICE_RGBA(0, 0, 0, 255));
+}
+
+IGraphics::~IGraphics() {
+  if (mTextEntryControl && mTextEntryPlatform && !mCommittedText)
+    mTextEntryPlatform->CloseTextEntry(this);
+  mTextEntryControl = nullptr;
+  while (!mControls.empty()) {
+    IControl* c = mControls.back();
+    mControls.pop_back();
+    delete c;
+  }
+}
+
+// --- bitmaps and controls -------------------------------------------------------------------
+
+IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool framesAreHorizontal) {
+  const int n = nStates < 1 ? 1 : nStates;
+  const LICE_Bitmap* data = EndsWithPngAnyCase(name) ? GetCachedBitmap(id) : nullptr;
+  if (!data) return IBitmap(nullptr, 0, 0, n, framesAreHorizontal);
+  return IBitmap(data, data->Width(), data->Height(), n, framesAreHorizontal);
+}
+
+void IGraphics::AttachBackground(int id, const char* name) {
+  IBitmap bitmap = LoadIBitmap(id, name, 1);
+  auto* background = new IBitmapControl(mPlug, 0, 0, -1, &bitmap, IChannelBlend::kBlendClobber);
+  if (bitmap.IsEmpty()) background->SetRECT(IRECT(0, 0, mWidth, mHeight));
+  background->SetGUI(this);
+  try {
+    mControls.insert(mControls.begin(), background);
+  } catch (...) {
+    delete background;
+    throw;
+  }
+  if (mMouseCapture >= 0) ++mMouseCapture;
+}
+
+int IGraphics::AttachControl(IControl* pControl) {
+  if (!pControl) return -1;
+  pControl->SetGUI(this);
+  try {
+    mControls.push_back(pControl);
+  } catch (...) {
+    delete pControl; // owned from the call on, also when the list cannot grow
+    throw;
+  }
+  return static_cast<int>(mControls.size()) - 1;
+}
+
+IControl* IGraphics::GetControl(int idx) const {
+  return idx >= 0 && idx < GetNControls() ? mControls[static_cast<size_t>(idx)] : nullptr;
+}
+
+// --- from the plug-in base ------------------------------------------------------------------
+
+void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized) {
+  if (paramIdx < 0) return;
+  if (!normalized) {
+    const IParam* param = mPlug ? mPlug->GetParam(paramIdx) : nullptr;
+    if (param) value = param->ToNormalized(value);
+  }
+  for (IControl* c : mControls)
+    if (c->ParamIdx() == paramIdx) c->SetValueFromPlug(value);
+}
+
+void IGraphics::SetAllControlsDirty() {
+  for (IControl* c : mControls)
+    c->SetDirty(false);
+}
+
+// --- mouse dispatch -------------------------------------------------------------------------
+
+int IGraphics::GetMouseControlIdx(int x, int y) const {
+  for (int i = GetNControls() - 1; i >= 0; --i) {
+    IControl* c = mControls[static_cast<size_t>(i)];
+    if (!c->IsHidden() && !c->IsGrayed() && c->IsHit(x, y)) return i;
+  }
+  return -1;
+}
+
+void IGraphics::EndEdit() {
+  if (mEditParam < 0) return;
+  const int param = mEditParam;
+  mEditParam = -1;
+  if (mPlug) mPlug->EndInformHostOfParamChange(param);
+}
+
+void IGraphics::OnMouseDown(int x, int y, IMouseMod* pMod) {
+  IMouseMod none;
+  if (!pMod) pMod = &none;
+  // A press whose release never arrived still ends its edit, so that every edit begun ends.
+  EndEdit();
+  mMouseCapture = -1;
+  mMouseX = x;
+  mMouseY = y;
+  const int idx = GetMouseControlIdx(x, y);
+  if (idx < 0) return;
+  IControl* c = mControls[static_cast<size_t>(idx)];
+  const int param = c->ParamIdx();
+  if (mPlug && param >= 0 && param < mPlug->NParams()) {
+    if (pMod->R && mPlug->PopupHostContextMenuForParam(param, x, y)) return;
+    mEditParam = param;
+    mPlug->BeginInformHostOfParamChange(param);
+  }
+  mMouseCapture = idx;
+  c->OnMouseDown(x, y, pMod);
+}
+
+void IGraphics::OnMouseUp(int x, int y, IMouseMod* pMod) {
+  IMouseMod none;
+  if (!pMod) pMod = &none;
+  int idx = mMouseCapture;
+  mMouseCapture = -1;
+  if (idx < 0) idx = GetMouseControlIdx(x, y);
+  if (IControl* c = GetControl(idx)) c->OnMouseUp(x, y, pMod);
+  EndEdit();
+}
+
+void IGraphics::OnMouseDrag(int x, int y, IMouseMod* pMod) {
+  IMouseMod none;
+  if (!pMod) pMod = &none;
+  IControl* c = GetControl(mMouseCapture);
+  if (!c) return;
+  if (x == mMouseX && y == mMouseY) return;
+  const int dX = Saturate(static_cast<long long>(x) - mMouseX);
+  const int dY = Saturate(static_cast<long long>(y) - mMouseY);
+  mMouseX = x;
+  mMouseY = y;
+  c->OnMouseDrag(x, y, dX, dY, pMod);
+}
+
+void IGraphics::OnMouseDblClick(int x, int y, IMouseMod* pMod) {
+  IMouseMod none;
+  if (!pMod) pMod = &none;
+  mMouseX = x;
+  mMouseY = y;
+  if (IControl* c = GetControl(GetMouseControlIdx(x, y))) c->OnMouseDblClick(x, y, pMod);
+}
+
+void IGraphics::OnMouseWheel(int x, int y, IMouseMod* pMod, int d) {
+  IMouseMod none;
+  if (!pMod) pMod = &none;
+  const int idx = mMouseCapture >= 0 ? mMouseCapture : GetMouseControlIdx(x, y);
+  if (IControl* c = GetControl(idx)) c->OnMouseWheel(x, y, pMod, d);
+}
+
+// --- redraw pass ----------------------------------------------------------------------------
+
+bool IGraphics::IsDirty(IRECT* pR) {
+  bool dirty = false;
+  IRECT area;
+  for (IControl* c : mControls) {
+    if (c->IsDirty()) {
+      dirty = true;
+      area = area.Union(c->GetRECT());
+    }
+  }
+  if (pR) *pR = area;
+  return dirty;
+}
+
+void IGraphics::Draw(const IRECT* pR) {
+  IRECT area;
+  if (pR)
+    area = *pR;
+  else
+    IsDirty(&area);
+  // Controls are drawn by index, so that a control attached while drawing is not missed and
+  // the list may grow safely.
+  for (size_t i = 0; i < mControls.size(); ++i) {
+    IControl* c = mControls[i];
+    if (!c->IsHidden() && c->GetRECT().Intersects(area)) c->Draw(this);
+  }
+  for (IControl* c : mControls)
+    c->SetClean();
+}
+
+bool IGraphics::OnTimer(IRECT* pDrawn) {
+  DeliverTextEntry();
+  for (size_t i = 0; i < mControls.size(); ++i)
+    mControls[i]->OnGUIIdle();
+  IRECT area;
+  if (!IsDirty(&area)) return false;
+  Draw(&area);
+  if (pDrawn) *pDrawn = area;
+  return true;
+}
+
+// --- drawing --------------------------------------------------------------------------------
+
+bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame,
+                           const IChannelBlend* pBlend) {
+  if (!pBitmap || !pBitmap->mData || !pDest) return false;
+  const int n = pBitmap->Frames();
+  if (frame < 1) frame = 1;
+  if (frame > n) frame = n;
+  const int fw = pBitmap->FrameWidth();
+  const int fh = pBitmap->FrameHeight();
+  const int srcX = pBitmap->mFramesAreHorizontal ? (frame - 1) * fw : 0;
+  const int srcY = pBitmap->mFramesAreHorizontal ? 0 : (frame - 1) * fh;
+  int w = Span(pDest->L, pDest->R);
+  int h = Span(pDest->T, pDest->B);
+  if (w > fw) w = fw;
+  if (h > fh) h = fh;
+  if (w <= 0 || h <= 0) return false;
+  int mode;
+  float alpha;
+  ToLiceBlend(pBlend, mode, alpha);
+  LICE_Blit(&mDrawBitmap, pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
+  return true;
+}
+
+bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool measure) {
+  if (!pText || !str || !pR) return false;
+  LICE_TextStyle style;
+  style.font = pText->mFont;
+  style.size = pText->mSize;
+  style.colour = ToPixel(pText->mColor);
+  style.weight =
+      pText->mStyle == IText::kStyleBold ? LICE_FONT_WEIGHT_BOLD : LICE_FONT_WEIGHT_NORMAL;
+  style.align = pText->mAlign == IText::kAlignNear  ? LICE_TextAlign::Near
+                : pText->mAlign == IText::kAlignFar ? LICE_TextAlign::Far
+                                                    : LICE_TextAlign::Center;
+  const LICE_TextPlacement placed = LICE_DrawText(measure ? nullptr : &mDrawBitmap, str, style,
+                                                  pR->L, pR->T, pR->R, pR->B, measure);
+  if (measure)
+    *pR = IRECT(placed.x, placed.y, SaturatingAdd(placed.x, placed.width),
+                SaturatingAdd(placed.y, placed.height));
+  return true;
+}
+
+bool IGraphics::FillIRect(const IColor* pColor, const IRECT* pR, const IChannelBlend* pBlend) {
+  if (!pColor || !pR) return false;
+  // Clipped here first, so that a rectangle wider than an int can describe is filled right.
+  const IRECT r = pR->Intersect(IRECT(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height()));
+  if (r.Empty()) return true;
+  int mode;
+  float alpha;
+  ToLiceBlend(pBlend, mode, alpha);
+  LICE_FillRect(&mDrawBitmap, r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
+  return true;
+}
+
+// --- text entry and file prompt -------------------------------------------------------------
+
+void IGraphics::CreateTextEntry(IControl* pControl, const IText& text, const IRECT& rect,
+                                const char* str) {
+  if (!pControl) return;
+  if (mTextEntryControl) return; // one entry at a time
+  TextEntryRequest request;
+  request.mRect = rect;
+  request.mStyle = text;
+  request.mText = str ? str : "";
+  request.mMaxLength = pControl->GetTextEntryLength();
+  mTextEntryControl = pControl;
+  mTextEntryPlatform = IPlatform::Current();
+  mCommittedText.reset();
+  mTextEntryPlatform->OpenTextEntry(this, request);
+}
+
+void IGraphics::OnTextEntryCommitted(const char* text) {
+  if (!mTextEntryControl || mCommittedText) return;
+  mCommittedText = text ? text : "";
+}
+
+void IGraphics::OnTextEntryCancelled() {
+  if (mCommittedText) return;
+  mTextEntryControl = nullptr;
+  mTextEntryPlatform = nullptr;
+}
+
+void IGraphics::DeliverTextEntry() {
+  if (!mTextEntryControl || !mCommittedText) return;
+  IControl* c = mTextEntryControl;
+  const std::string text = std::move(*mCommittedText);
+  mCommittedText.reset();
+  mTextEntryControl = nullptr;
+  mTextEntryPlatform = nullptr;
+  c->TextFromTextEntry(text.c_str());
+}
+
+void IGraphics::PromptForFile(WDL_String* pFilename, EFileAction action, const char* dir,
+                              const char* extensions) {
+  if (!pFilename) return;
+  const std::string chosen = IPlatform::Current()->PromptForFile(action, extensions, dir);
+  pFilename->Set(chosen.c_str());
+}

@@ -1,0 +1,67 @@
+// What the framework asks of the operating system, behind one interface: notices, modal file
+// prompts, text entry, opening a local document in the browser and the documents folder (the
+// editor window and its timer join later). One implementation is current for the whole
+// process: the real one in a plug-in module, a scripted one in tests and the command-line host.
+#pragma once
+
+#include "framework/iplug/IPlugStructs.h"
+
+#include <string>
+
+// Kind of a notice. Stored values.
+enum class ENoticeKind : int { kInfo = 0, kError = 1 };
+
+// A text entry to open over a control: where, in which style, starting with which text.
+struct TextEntryRequest {
+  IRECT mRect;        // editor pixels
+  IText mStyle;       // font, size, alignment and the entry colours
+  std::string mText;  // the text the entry opens with
+  int mMaxLength = 0; // the control's text-entry length in characters (0: no limit)
+};
+
+// Receives the outcome of a text entry. The platform calls exactly one of the two, once, on the
+// editor thread, and never after IPlatform::CloseTextEntry for that receiver.
+class ITextEntryReceiver {
+public:
+  virtual ~ITextEntryReceiver() = default;
+  // The entry was committed with text (UTF-8, never null; may be empty).
+  virtual void OnTextEntryCommitted(const char* text) = 0;
+  // The entry was cancelled; nothing was committed.
+  virtual void OnTextEntryCancelled() = 0;
+};
+
+class IPlatform {
+public:
+  virtual ~IPlatform() = default;
+
+  // Shows a notice with the title, the text (UTF-8) and the one button "OK"; returns when it is
+  // closed. Editor thread; never call it while holding the plug-in lock.
+  virtual void ShowNotice(const char* title, const char* text, ENoticeKind kind) = 0;
+
+  // Modal file prompt: action open or save, the file extension without dot (e.g. "hdp"; may list
+  // several separated by blanks), the folder it starts in. Returns the chosen file's full path,
+  // or the empty string when nothing was chosen. Editor thread, without the plug-in lock.
+  virtual std::string PromptForFile(EFileAction action, const char* extension,
+                                    const char* folder) = 0;
+
+  // Opens a text entry for receiver; the answer comes later through the receiver. The editor
+  // surface keeps at most one entry open. Editor thread.
+  virtual void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) = 0;
+  // Closes the entry of receiver, if one is open, without calling it. Editor thread.
+  virtual void CloseTextEntry(ITextEntryReceiver* receiver) = 0;
+
+  // Shows the local document at path (absolute) in the web browser. Returns true when the
+  // document was handed to the browser service. Editor thread.
+  virtual bool OpenDocument(const char* path) = 0;
+
+  // The user's documents folder, without a separator at the end; empty when it cannot be told.
+  // Any thread.
+  virtual std::string DocumentsFolder() = 0;
+
+  // The implementation in use: the one last given to SetCurrent, else the built-in one of this
+  // operating system. Any thread.
+  static IPlatform* Current();
+  // Makes p the implementation in use (not owned; it must outlive its use). nullptr goes back
+  // to the built-in one. Call before any surface uses the platform (start of a test or program).
+  static void SetCurrent(IPlatform* p);
+};
