@@ -1,0 +1,179 @@
+// A small plug-in of the test suite, written once for every host wrapper:
+// `TestPlug<IPlugVST3>` and `TestPlug<IPlugVST>` are built into test modules and driven through
+// the binary interfaces by the module test hosts.
+//
+// What it does, so that a host can see each wrapper path from outside:
+// - six host parameters: four initialised ones of different steps and ranges and two left as
+//   fresh slots (empty name, value 0);
+// - the sound follows its own state only: output = input * mGain, where mGain comes from the
+//   state block (never from a host parameter), so host automation must not change the audio;
+// - the audio callback overwrites its input buffers after reading them (the wrapper must hand
+//   it buffers of its own) and works in place;
+// - a state block of its own layout (below) whose reader refuses short blocks with -1;
+// - one preset "-" holding the state it was built with;
+// - an editor surface of kEditorWidth x kEditorHeight with a control bound to parameter 0 and
+//   one bound to no parameter (each counts its presses and sets its value on a press).
+//
+// State block (little-endian, TestPlugLayout): int32 tag kStateTag, double gain, then the
+// kNumParams parameter values as doubles (IPlugBase::SerializeParams). kStateSize bytes.
+#pragma once
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/igraphics/IControl.h"
+#include "framework/igraphics/IGraphics.h"
+#include "framework/iplug/ByteChunk.h"
+#include "framework/wdl/WDL_Mutex.h"
+
+namespace testplug {
+
+inline constexpr int kNumParams = 6;
+inline constexpr int kNumPresets = 1;
+inline constexpr const char* kChannelIO = "1-1 2-2";
+inline constexpr const char* kEffectName = "Tressel Test";
+inline constexpr const char* kProductName = "Tressel Test Product";
+inline constexpr const char* kMfrName = "tressel.test";
+inline constexpr int kVendorVersion = 0x00010203; // 1.2.3
+inline constexpr int kUniqueID = 0x54737431;      // "Tst1"
+inline constexpr int kMfrID = 0x5473746D;         // "Tstm"
+inline constexpr const char* kDefaultPresetName = "-";
+
+// The initialised parameters (index, name, default, minimum, maximum, step, label).
+struct ParamSpec {
+  int index;
+  const char* name;
+  double defaultValue, minValue, maxValue, step;
+  const char* label;
+};
+inline constexpr ParamSpec kParams[] = {
+    {0, "Level", 0.8, 0.0, 1.0, 0.0001, ""},
+    {1, "Mode", 0.5, 0.0, 1.0, 0.5, ""},
+    {2, "Switch", 0.0, 0.0, 1.0, 1.0, ""},
+    {3, "Trim", 0.0, -12.0, 12.0, 0.1, "dB"},
+};
+// Slots 4 and 5 keep the framework's fresh values.
+
+// State block layout. History: tag 777 is the only layout.
+inline constexpr int32_t kStateTag = 777;
+inline constexpr int kGainOffset = 4;
+inline constexpr int kParamBlockOffset = 12;
+inline constexpr int kStateSize = kParamBlockOffset + 8 * kNumParams;
+
+// The editor: its size and the two controls' rectangles.
+inline constexpr int kEditorWidth = 200;
+inline constexpr int kEditorHeight = 100;
+inline const IRECT kBoundControlRect(10, 10, 110, 60);    // bound to parameter 0
+inline const IRECT kUnboundControlRect(120, 10, 190, 60); // bound to no parameter
+// The value a press gives a control.
+inline constexpr double kPressValue = 0.25;
+
+// A control that counts its presses; a press sets kPressValue and informs the host through
+// the framework (IControl::SetDirty). Editor thread.
+class TestControl : public IControl {
+public:
+  TestControl(IPlugBase* pPlug, IRECT rect, int paramIdx) : IControl(pPlug, rect, paramIdx) {}
+  void OnMouseDown(int, int, IMouseMod*) override {
+    ++mPresses;
+    mValue = kPressValue;
+    SetDirty(true);
+  }
+  bool Draw(IGraphics*) override { return false; }
+  int mPresses = 0;
+};
+
+template <class Base> class TestPlug : public Base {
+public:
+  // instanceInfo is whatever the wrapper's constructor takes first. Host thread.
+  template <class InstanceInfo>
+  explicit TestPlug(InstanceInfo instanceInfo)
+      : Base(instanceInfo, kNumParams, kChannelIO, kNumPresets, kEffectName, kProductName, kMfrName,
+             kVendorVersion, kUniqueID, kMfrID, 0, false, true, false) {
+    for (const ParamSpec& p : kParams)
+      this->GetParam(p.index)->InitDouble(p.name, p.defaultValue, p.minValue, p.maxValue, p.step,
+                                          p.label);
+    IGraphics* gui = new IGraphics(this, kEditorWidth, kEditorHeight);
+    mBoundControl = new TestControl(this, kBoundControlRect, 0);
+    mUnboundControl = new TestControl(this, kUnboundControlRect, -1);
+    gui->AttachControl(mBoundControl);
+    gui->AttachControl(mUnboundControl);
+    this->AttachGraphics(gui);
+    this->MakeDefaultPreset(kDefaultPresetName, kNumPresets);
+    ++sLiveInstances;
+  }
+  ~TestPlug() override { --sLiveInstances; }
+
+  // Audio thread, plug-in lock held by the framework. Reads each frame's inputs, then writes
+  // over them, then writes the outputs (in place allowed).
+  void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override {
+    const int nIn = this->NInChannels();
+    const int nOut = this->NOutChannels();
+    for (int t = 0; t < nFrames; ++t) {
+      double frame[2] = {0.0, 0.0};
+      for (int c = 0; c < nIn && c < 2; ++c) {
+        frame[c] = inputs[c][t];
+        inputs[c][t] = kScribble;
+      }
+      for (int c = 0; c < nOut && c < 2; ++c)
+        outputs[c][t] = frame[c] * mGain;
+    }
+  }
+
+  // Host thread. Counts the calls and keeps the rate seen.
+  void Reset() override {
+    WDL_MutexLock lock(this->GetMutex());
+    ++mResetCount;
+    mResetRate = this->GetSampleRate();
+  }
+
+  // Any thread: only takes and releases the lock (host changes never reach the sound).
+  void OnParamChange(int) override {
+    WDL_MutexLock lock(this->GetMutex());
+    ++mParamChanges;
+  }
+
+  // Takes the lock. Appends tag, gain and the parameter block.
+  bool SerializeState(ByteChunk* pChunk) override {
+    WDL_MutexLock lock(this->GetMutex());
+    const int32_t tag = kStateTag;
+    if (pChunk->Put(&tag) <= 0 || pChunk->Put(&mGain) <= 0) return false;
+    return this->SerializeParams(pChunk);
+  }
+
+  // Takes the lock. Returns the position after the block, or -1 when it is short or foreign;
+  // a gain that is not finite is refused (the gain stays).
+  int UnserializeState(ByteChunk* pChunk, int startPos) override {
+    WDL_MutexLock lock(this->GetMutex());
+    ++mStateReads;
+    int32_t tag = 0;
+    int pos = pChunk->Get(&tag, startPos);
+    if (pos < 0 || tag != kStateTag) return -1;
+    double gain = 0.0;
+    pos = pChunk->Get(&gain, pos);
+    if (pos < 0) return -1;
+    if (std::isfinite(gain)) mGain = gain;
+    return this->UnserializeParams(pChunk, pos);
+  }
+
+  void PresetsChangedByHost() override { ++mPresetRestores; }
+
+  // The editor's controls (owned by the surface).
+  TestControl* mBoundControl = nullptr;
+  TestControl* mUnboundControl = nullptr;
+
+  // Observations for tests that link the plug-in directly (guarded by the plug-in lock).
+  double mGain = 1.0;
+  int mResetCount = 0;
+  double mResetRate = 0.0;
+  int mParamChanges = 0;
+  int mStateReads = 0;
+  int mPresetRestores = 0;
+
+  // What the callback leaves in its input buffers.
+  static constexpr double kScribble = 0.25;
+  // Instances alive in this module.
+  static inline std::atomic<int> sLiveInstances{0};
+};
+
+} // namespace testplug
