@@ -41,13 +41,13 @@ inline constexpr int kMfrID = 0x5473746D;         // "Tstm"
 inline constexpr const char* kDefaultPresetName = "-";
 
 // The initialised parameters (index, name, default, minimum, maximum, step, label).
-struct ParamSpec {
+struct ParamDef {
   int index;
   const char* name;
   double defaultValue, minValue, maxValue, step;
   const char* label;
 };
-inline constexpr ParamSpec kParams[] = {
+inline constexpr ParamDef kParams[] = {
     {0, "Level", 0.8, 0.0, 1.0, 0.0001, ""},
     {1, "Mode", 0.5, 0.0, 1.0, 0.5, ""},
     {2, "Switch", 0.0, 0.0, 1.0, 1.0, ""},
@@ -90,7 +90,7 @@ public:
   explicit TestPlug(InstanceInfo instanceInfo)
       : Base(instanceInfo, kNumParams, kChannelIO, kNumPresets, kEffectName, kProductName, kMfrName,
              kVendorVersion, kUniqueID, kMfrID, 0, false, true, false) {
-    for (const ParamSpec& p : kParams)
+    for (const ParamDef& p : kParams)
       this->GetParam(p.index)->InitDouble(p.name, p.defaultValue, p.minValue, p.maxValue, p.step,
                                           p.label);
     IGraphics* gui = new IGraphics(this, kEditorWidth, kEditorHeight);
