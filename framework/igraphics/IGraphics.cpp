@@ -158,6 +158,7 @@ void IGraphics::OnMouseDown(int x, int y, IMouseMod* pMod) {
   // A press whose release never arrived still ends its edit, so that every edit begun ends.
   EndEdit();
   mMouseCapture = -1;
+  mPressTakenByHost = false;
   mMouseX = x;
   mMouseY = y;
   const int idx = GetMouseControlIdx(x, y);
@@ -165,7 +166,11 @@ void IGraphics::OnMouseDown(int x, int y, IMouseMod* pMod) {
   IControl* c = mControls[static_cast<size_t>(idx)];
   const int param = c->ParamIdx();
   if (mPlug && param >= 0 && param < mPlug->NParams()) {
-    if (pMod->R && mPlug->PopupHostContextMenuForParam(param, x, y)) return;
+    if (pMod->R && mPlug->PopupHostContextMenuForParam(param, x, y)) {
+      // The host's menu took the press; its release belongs to the menu too.
+      mPressTakenByHost = true;
+      return;
+    }
     mEditParam = param;
     mPlug->BeginInformHostOfParamChange(param);
   }
@@ -178,6 +183,10 @@ void IGraphics::OnMouseUp(int x, int y, IMouseMod* pMod) {
   if (!pMod) pMod = &none;
   int idx = mMouseCapture;
   mMouseCapture = -1;
+  if (mPressTakenByHost) {
+    mPressTakenByHost = false;
+    return;
+  }
   if (idx < 0) idx = GetMouseControlIdx(x, y);
   if (IControl* c = GetControl(idx)) c->OnMouseUp(x, y, pMod);
   EndEdit();

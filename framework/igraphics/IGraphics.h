@@ -162,6 +162,8 @@ private:
   int mMouseY = 0;
   // Parameter whose edit the last press began, or -1.
   int mEditParam = -1;
+  // The last press went to the host's context menu: its release reaches no control.
+  bool mPressTakenByHost = false;
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;

@@ -103,6 +103,7 @@ TEST_F(MouseDispatch, RightPressOnBoundControlAsksForHostMenu) {
   gfx->OnMouseDown(20, 20, &right);
   EXPECT_EQ(gfx->GetMouseCapture(), -1);
   gfx->OnMouseDrag(25, 25, &right);
+  gfx->OnMouseUp(25, 25, &right); // the menu's release reaches no control either
   EXPECT_EQ(log, (Log{"menu 2"}));
 
   // Without a host menu the press reaches the control as usual.
