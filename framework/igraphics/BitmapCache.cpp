@@ -9,16 +9,17 @@
 
 namespace {
 
-// Built on first use and never destroyed: surfaces that outlive static destruction (a host
-// unloading late) still find their pixels.
+// Built on first use and destroyed when the module is unloaded (or the process ends), so a host
+// that loads and unloads the module again and again keeps no decoded pixels behind. Hosts
+// destroy every instance, and with it every surface, before they unload the module.
 struct Cache {
   std::mutex mutex;
   std::map<int, std::unique_ptr<LICE_Bitmap>> bitmaps;
 };
 
 Cache& GetCache() {
-  static Cache* cache = new Cache;
-  return *cache;
+  static Cache cache;
+  return cache;
 }
 
 } // namespace

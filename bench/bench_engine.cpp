@@ -1,0 +1,235 @@
+// Engine benchmarks: the fast design and the fast audio callback against the frozen plain forms
+// (DesignCoefficientsPlain, ProcessBlockPlain: the textbook order, frame by frame) in the same
+// binary. The bank: 99 active filters, peaking and both shelves mixed, both channels; processing
+// in the equalizer mode with the crossfeed on.
+//
+// BM_Design/99 and BM_Process/<frames> use the kernel chosen at run time; the _<kernel> variants
+// force a kernel (sse2 is the baseline x86-64 one). At the end a summary prints each candidate's
+// speed-up over its plain baseline (medians when run with --benchmark_repetitions) and the
+// processing cost in ns per frame and active filter (both channels of a filter counted once).
+//
+//   bench_engine --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+
+#include "engine/Design.h"
+#include "engine/Process.h"
+#include "engine/fast/DesignFast.h"
+#include "engine/fast/FastKernel.h"
+#include "engine/fast/ProcessFast.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kActiveFilters = 99;
+
+// Fixed bank: every filter active, types in a fixed random order (half peaking, a quarter each
+// shelf), frequencies over the whole range, gains within +-12 dB, Q from 0.3 to 12, all on both
+// channels. split: every fifth filter on the left channel only and every seventh on the right
+// only (a per-channel correction), which takes the per-channel cascade instead of the paired one.
+std::unique_ptr<EqualizerEngine> MakeEngine(bool split = false) {
+  auto e = std::make_unique<EqualizerEngine>();
+  std::mt19937_64 rng(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < kMaxFilters; ++i) {
+    const double r = unit(rng);
+    e->mFilterType[i] = r < 0.5 ? FilterPK : (r < 0.75 ? FilterLS : FilterHS);
+    e->mFilterChannel[i] =
+        !split ? ChannelLR : (i % 5 == 0 ? ChannelL : (i % 7 == 0 ? ChannelR : ChannelLR));
+    e->mFilterFreq[i] = (i + unit(rng)) / kMaxFilters;
+    double g = 0.2 + 0.6 * unit(rng);
+    if (g == 0.5) g = 0.51;
+    e->mFilterGain[i] = g;
+    e->mFilterWidth[i] = 0.25 + 0.45 * unit(rng);
+  }
+  e->mMode = ModeEQ;
+  e->mCrossfeedOn = 1.0;
+  e->mDspSampleRate = 44100.0;
+  DesignCoefficientsPlain(*e);
+  return e;
+}
+
+using DesignFn = void (*)(EqualizerEngine&);
+using ProcessFn = BlockResult (*)(EqualizerEngine&, double* const*, double* const*, int, bool);
+
+// Runs with the given kernel forced (Portable stands for "the automatic choice" when automatic).
+struct KernelScope {
+  KernelScope(bool force, FastKernel k) {
+    if (force)
+      ForceFastKernel(k);
+    else
+      ClearForcedFastKernel();
+  }
+  ~KernelScope() { ClearForcedFastKernel(); }
+};
+
+void RunDesign(benchmark::State& state, DesignFn fn, bool force, FastKernel kernel) {
+  KernelScope scope(force, kernel);
+  auto e = MakeEngine();
+  for (auto _ : state) {
+    fn(*e);
+    benchmark::DoNotOptimize(e->ResponseNorm);
+    benchmark::ClobberMemory();
+  }
+}
+
+void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel kernel, bool split) {
+  KernelScope scope(force, kernel);
+  const int frames = static_cast<int>(state.range(0));
+  auto e = MakeEngine(split);
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> noise(0.0, 0.1);
+  std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
+  for (int t = 0; t < frames; ++t) {
+    in0[t] = noise(rng);
+    in1[t] = noise(rng);
+  }
+  double* ins[2] = {in0.data(), in1.data()};
+  double* outs[2] = {out0.data(), out1.data()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(*e, ins, outs, frames, true));
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns/frame/filter"] = benchmark::Counter(
+      static_cast<double>(frames) * kActiveFilters,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Collects the (median) time of every benchmark and prints the summary after the console output.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (aggregate && run.aggregate_name != "median") continue;
+      if (!aggregate && mMedians.count(run.run_name.str()) != 0)
+        continue; // an aggregate (median) already arrived for this name
+      if (run.error_occurred) continue;
+      const double ns = run.GetAdjustedRealTime() * TimeUnitToNs(run.time_unit);
+      if (aggregate || mTimes.count(run.run_name.str()) == 0) {
+        mTimes[run.run_name.str()] = ns;
+        if (aggregate) mMedians[run.run_name.str()] = true;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nSummary (%s; speed-up = plain time / candidate time)\n",
+                mMedians.empty() ? "single runs" : "medians");
+    for (const auto& [name, ns] : mTimes) {
+      const std::string baseline = BaselineOf(name);
+      if (baseline.empty() || mTimes.count(baseline) == 0) continue;
+      const double ratio = mTimes[baseline] / ns;
+      const int frames = FramesOf(name);
+      if (frames > 0)
+        std::printf("  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)\n",
+                    name.c_str(), ns / 1e3, ratio, baseline.c_str(),
+                    ns / (frames * double(kActiveFilters)),
+                    mTimes[baseline] / (frames * double(kActiveFilters)));
+      else
+        std::printf("  %-28s %10.1f us  x%6.2f vs %s\n", name.c_str(), ns / 1e3, ratio,
+                    baseline.c_str());
+    }
+  }
+
+private:
+  static double TimeUnitToNs(benchmark::TimeUnit u) {
+    switch (u) {
+    case benchmark::kNanosecond:
+      return 1.0;
+    case benchmark::kMicrosecond:
+      return 1e3;
+    case benchmark::kMillisecond:
+      return 1e6;
+    case benchmark::kSecond:
+      return 1e9;
+    }
+    return 1.0;
+  }
+  // "BM_Process_sse2/512" -> "BM_ProcessPlain/512"; "BM_Design/99" -> "BM_DesignPlain/99";
+  // "BM_ProcessSplit_avx2/512" -> "BM_ProcessSplitPlain/512".
+  static std::string BaselineOf(const std::string& name) {
+    const size_t slash = name.find('/');
+    const std::string head = name.substr(0, slash);
+    const std::string tail = slash == std::string::npos ? "" : name.substr(slash);
+    if (head.find("Plain") != std::string::npos) return "";
+    for (const char* kind : {"BM_Design", "BM_ProcessSplit", "BM_Process"})
+      if (head.rfind(kind, 0) == 0) return std::string(kind) + "Plain" + tail;
+    return "";
+  }
+  static int FramesOf(const std::string& name) {
+    if (name.rfind("BM_Process", 0) != 0) return 0;
+    const size_t slash = name.find('/');
+    return slash == std::string::npos ? 0 : std::atoi(name.c_str() + slash + 1);
+  }
+  std::map<std::string, double> mTimes;
+  std::map<std::string, bool> mMedians;
+};
+
+void RegisterAll() {
+  const FastKernel forced[] = {FastKernel::Avx512, FastKernel::Avx2, FastKernel::Sse2};
+  benchmark::RegisterBenchmark("BM_DesignPlain", RunDesign, &DesignCoefficientsPlain, false,
+                               FastKernel::Portable)
+      ->Arg(kActiveFilters)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Design", RunDesign, &DesignCoefficientsFast, false,
+                               FastKernel::Portable)
+      ->Arg(kActiveFilters)
+      ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_Design_") + FastKernelName(k)).c_str(),
+                                   RunDesign, &DesignCoefficientsFast, true, k)
+          ->Arg(kActiveFilters)
+          ->Unit(benchmark::kMicrosecond);
+  const std::pair<const char*, ProcessFn> automatic[] = {{"BM_ProcessPlain", &ProcessBlockPlain},
+                                                         {"BM_Process", &ProcessBlockFast}};
+  for (const auto& [name, fn] : automatic)
+    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, false)
+        ->Arg(64)
+        ->Arg(512)
+        ->Arg(4096)
+        ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
+                                   RunProcess, &ProcessBlockFast, true, k, false)
+          ->Arg(64)
+          ->Arg(512)
+          ->Arg(4096)
+          ->Unit(benchmark::kMicrosecond);
+  // The same with channel-specific filters, at 512 frames.
+  benchmark::RegisterBenchmark("BM_ProcessSplitPlain", RunProcess, &ProcessBlockPlain, false,
+                               FastKernel::Portable, true)
+      ->Arg(512)
+      ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_ProcessSplit_") + FastKernelName(k)).c_str(),
+                                   RunProcess, &ProcessBlockFast, true, k, true)
+          ->Arg(512)
+          ->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::printf("automatic kernel: %s\n", FastKernelName(ActiveFastKernel()));
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The per-user folder "Orvanta Tressel" in the user's documents folder: start folder of the
+// file prompts. Its path has no separator at the end.
+
+#include <cstddef>
+#include <string>
+
+namespace tressel {
+
+inline constexpr const char* kUserFolderName = "Orvanta Tressel";
+
+// documentsFolder + "/Orvanta Tressel", written into out (outSize bytes, terminated). When the
+// documents folder is unknown (empty), or the path would not fit in outSize - 1 characters, out
+// becomes empty and false is returned. Any thread.
+bool FormUserFolderPath(const std::string& documentsFolder, char* out, std::size_t outSize);
+
+// Creates the folder at path with owner-only access (read, write, search), without creating
+// parents. An existing folder, an empty path or a failure changes nothing and reports nothing.
+// Any thread.
+void CreateUserFolder(const char* path);
+
+} // namespace tressel

@@ -1,0 +1,7 @@
+#include "engine/Design.h"
+
+#include "engine/fast/DesignFast.h"
+
+void DesignCoefficients(EqualizerEngine& e) {
+  DesignCoefficientsFast(e);
+}

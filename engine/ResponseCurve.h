@@ -1,0 +1,13 @@
+#pragma once
+// The response curve pair the plot draws: the linear magnitude of the whole bank on each channel
+// at 668 log-spaced frequencies (20.1 Hz .. 20.1 kHz), already scaled by ResponseNorm.
+// Written by the design; read by the plot and (ResponseNorm) by the audio callback.
+
+#include "engine/Codes.h"
+
+struct ResponseCurve {
+  double mResponseLeft[kResponsePoints] = {};
+  double mResponseRight[kResponsePoints] = {};
+  // 1 / max(1, loudest unscaled point of either curve); scales curves and audio output alike.
+  double ResponseNorm = 1.0;
+};

@@ -1,0 +1,221 @@
+#pragma once
+// The filter cascade of one channel over a whole block, written once for every vector wrapper V.
+//
+// Each filter's output depends only on its own input sequence, so consecutive filters of the
+// cascade run in consecutive lanes, one frame apart (a skewed wavefront): in step s, lane l runs
+// frame s - l of its filter, and its output becomes the next lane's input in step s + 1. Every
+// lane evaluates the same operations as the frame-by-frame form, in the same order, so the output
+// and the states are bit-identical. A lane switches between the peaking structure and the shelf
+// structure with bit masks (keep = all ones on the lanes of that structure, zero elsewhere):
+//   y = b0 x + z1 (peaking: -((-x) b0) + z1, the same value), zeroed when |y| < 1e-100, so y is
+//       never -0.0;
+//   z1 = (x AND keepShelf) b1' + (z2 - a1 y), b1' = -0.0 on peaking lanes: the product is then
+//       exactly -0.0, and adding -0.0 returns the other operand unchanged, zeros included;
+//   z2 = b2' x - a2 y (peaking: b2' = -b0, so b2' x = (-x) b0);
+//   out = y + (x AND keepPeak): on shelf lanes y + (+0.0), which is y since y is never -0.0.
+// Included only by kernel translation units (after their target pragma); internal linkage.
+
+#include "engine/fast/FastPlan.h"
+
+namespace {
+
+enum class VectorKind { Mixed, Peaking, Shelf };
+
+// Runs one group of G vectors (lanes base .. base + G N - 1, of which `real` hold filters) over
+// the block. Everything the steps carry lives in local variables, so it stays in registers: the
+// only memory written per step is the block sample that leaves the group.
+// ByKind: a vector whose real lanes all have the same structure runs that structure alone
+// (without the switching masks) in the unmasked steps; it pays where vectors are narrow.
+
+template <class V, int G, bool ByKind>
+void RunGroupT(CascadeLanes& c, const int base, const int real, double* const buf, const int n) {
+  using T = typename V::T;
+  constexpr int N = V::N;
+  static_assert((N & (N - 1)) == 0, "lane counts are powers of two");
+  const int skew = real - 1;                           // the last real lane lags the input by skew
+  const int tailLane = (skew - (G - 1) * N) & (N - 1); // its lane in the last vector
+  T z1[G], z2[G], x[G], laneIndex[G];
+  VectorKind kind[G];
+  {
+    alignas(64) double index[G * N];
+    for (int l = 0; l < G * N; ++l)
+      index[l] = l;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      z1[g] = V::load(c.z1 + base + g * N);
+      z2[g] = V::load(c.z2 + base + g * N);
+      x[g] = V::set1(0.0);
+      laneIndex[g] = V::load(index + g * N);
+      int peaks = 0;
+      int lanes = 0;
+      for (int l = g * N; l < (g + 1) * N && l < real; ++l, ++lanes)
+        peaks += c.peaking[base + l] != 0 ? 1 : 0;
+      kind[g] = peaks == lanes ? VectorKind::Peaking
+                               : (peaks == 0 ? VectorKind::Shelf : VectorKind::Mixed);
+    }
+  }
+  x[0] = V::shiftIn(V::set1(buf[0]), V::set1(0.0));
+  const double* const b0 = c.b0 + base;
+  const double* const b1 = c.b1 + base;
+  const double* const b2 = c.b2 + base;
+  const double* const a1 = c.a1 + base;
+  const double* const a2 = c.a2 + base;
+  const double* const keepShelf = c.keepShelf + base;
+  const double* const keepPeak = c.keepPeak + base;
+
+  // One wavefront step. Masked: only lanes whose frame s - l lies in the block change state.
+  auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
+    const T threshold = V::set1(kFlushThreshold);
+    T out[G];
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      const int l = g * N;
+      const T xv = x[g];
+      T y = V::add(V::mul(V::load(b0 + l), xv), z1[g]);
+      y = V::flushTiny(y, threshold);
+      const T q = V::sub(z2[g], V::mul(V::load(a1 + l), y));
+      const T nz2 = V::sub(V::mul(V::load(b2 + l), xv), V::mul(V::load(a2 + l), y));
+      T nz1;
+      if (ByKind && !Masked && kind[g] == VectorKind::Peaking) {
+        nz1 = q;
+        out[g] = V::add(y, xv);
+      } else if (ByKind && !Masked && kind[g] == VectorKind::Shelf) {
+        nz1 = V::add(V::mul(V::load(b1 + l), xv), q);
+        out[g] = y;
+      } else {
+        nz1 = V::add(V::mul(V::bitAnd(xv, V::load(keepShelf + l)), V::load(b1 + l)), q);
+        out[g] = V::add(y, V::bitAnd(xv, V::load(keepPeak + l)));
+      }
+      if constexpr (Masked) {
+        const T sd = V::set1(static_cast<double>(s));
+        const T sdn = V::set1(static_cast<double>(s) - static_cast<double>(n));
+        const auto valid = V::both(V::le(laneIndex[g], sd), V::gt(laneIndex[g], sdn));
+        z1[g] = V::select(valid, nz1, z1[g]);
+        z2[g] = V::select(valid, nz2, z2[g]);
+      } else {
+        z1[g] = nz1;
+        z2[g] = nz2;
+      }
+    }
+    const double next = s + 1 < n ? buf[s + 1] : 0.0;
+    if (!Masked || s >= skew) {
+      alignas(64) double tail[N];
+      V::store(tail, out[G - 1]);
+      buf[s - skew] = tail[tailLane];
+    }
+    // Lane l of the next step takes lane l - 1 of this step's output; lane 0 the next sample.
+    if constexpr (V::kRotateThenBlend) {
+      T rotated[G];
+#pragma GCC unroll 8
+      for (int g = 0; g < G; ++g)
+        rotated[g] = V::rotateUp(out[g]);
+#pragma GCC unroll 8
+      for (int g = G - 1; g > 0; --g)
+        x[g] = V::withFirst(rotated[g], rotated[g - 1]);
+      x[0] = V::withFirst(rotated[0], V::set1(next));
+    } else {
+#pragma GCC unroll 8
+      for (int g = G - 1; g > 0; --g)
+        x[g] = V::shiftIn(out[g - 1], out[g]);
+      x[0] = V::shiftIn(V::set1(next), out[0]);
+    }
+  };
+
+  const int steps = n + skew;
+  if (skew <= n) {
+    int s = 0;
+    for (; s < skew; ++s)
+      step.template operator()<true>(s);
+    for (; s < n; ++s)
+      step.template operator()<false>(s);
+    for (; s < steps; ++s)
+      step.template operator()<true>(s);
+  } else {
+    for (int s = 0; s < steps; ++s)
+      step.template operator()<true>(s);
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g) {
+    V::store(c.z1 + base + g * N, z1[g]);
+    V::store(c.z2 + base + g * N, z2[g]);
+  }
+}
+
+// Splits the channel's lanes into groups of at most MaxVectors vectors (as even as possible, so no
+// group is left with too few independent vectors to hide the latency of a step) and runs them in
+// cascade order.
+template <class V, int MaxVectors, bool ByKind>
+void RunCascadeT(CascadeLanes& c, double* buf, int n) {
+  static_assert(MaxVectors >= 1 && MaxVectors <= 8);
+  constexpr int N = V::N;
+  const int vectors = (c.count + N - 1) / N;
+  if (vectors == 0 || n <= 0) return;
+  const int groups = (vectors + MaxVectors - 1) / MaxVectors;
+  int lane = 0;
+  for (int gi = 0; gi < groups; ++gi) {
+    const int gv = vectors / groups + (gi < vectors % groups ? 1 : 0);
+    const int real = c.count - lane < gv * N ? c.count - lane : gv * N;
+    switch (gv) {
+    case 1:
+      RunGroupT<V, 1, ByKind>(c, lane, real, buf, n);
+      break;
+    case 2:
+      if constexpr (MaxVectors >= 2) RunGroupT<V, 2, ByKind>(c, lane, real, buf, n);
+      break;
+    case 3:
+      if constexpr (MaxVectors >= 3) RunGroupT<V, 3, ByKind>(c, lane, real, buf, n);
+      break;
+    case 4:
+      if constexpr (MaxVectors >= 4) RunGroupT<V, 4, ByKind>(c, lane, real, buf, n);
+      break;
+    case 5:
+      if constexpr (MaxVectors >= 5) RunGroupT<V, 5, ByKind>(c, lane, real, buf, n);
+      break;
+    case 6:
+      if constexpr (MaxVectors >= 6) RunGroupT<V, 6, ByKind>(c, lane, real, buf, n);
+      break;
+    case 7:
+      if constexpr (MaxVectors >= 7) RunGroupT<V, 7, ByKind>(c, lane, real, buf, n);
+      break;
+    case 8:
+      if constexpr (MaxVectors >= 8) RunGroupT<V, 8, ByKind>(c, lane, real, buf, n);
+      break;
+    default:
+      break;
+    }
+    lane += gv * N;
+  }
+}
+
+// out = gain * out on both channels, and the running peak over |out| (a NaN never raises it).
+template <class V> double ScalePeakT(double* out0, double* out1, int n, double gain, double peak) {
+  using T = typename V::T;
+  constexpr int N = V::N;
+  const T g = V::set1(gain);
+  T p = V::set1(peak);
+  int t = 0;
+  for (; t + N <= n; t += N) {
+    const T a = V::mul(g, V::loadu(out0 + t));
+    const T b = V::mul(g, V::loadu(out1 + t));
+    V::storeu(out0 + t, a);
+    V::storeu(out1 + t, b);
+    p = V::max(V::abs(a), p);
+    p = V::max(V::abs(b), p);
+  }
+  alignas(64) double lanes[N];
+  V::store(lanes, p);
+  double result = peak;
+  for (int l = 0; l < N; ++l)
+    result = lanes[l] > result ? lanes[l] : result;
+  for (; t < n; ++t) {
+    out0[t] = gain * out0[t];
+    out1[t] = gain * out1[t];
+    const double a = out0[t] < 0 ? -out0[t] : out0[t];
+    const double b = out1[t] < 0 ? -out1[t] : out1[t];
+    result = a > result ? a : result;
+    result = b > result ? b : result;
+  }
+  return result;
+}
+
+} // namespace

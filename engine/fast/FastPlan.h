@@ -1,0 +1,85 @@
+#pragma once
+// Plain data the fast design and the fast callback hand to their instruction-set kernels. Sizes
+// are fixed; nothing is allocated.
+
+#include "engine/Codes.h"
+
+#include <cstdint>
+
+// Response points rounded up to a whole number of tiles of every kernel (32 points).
+inline constexpr int kResponsePointsPadded = 672;
+static_assert(kResponsePointsPadded % 32 == 0 && kResponsePointsPadded >= kResponsePoints);
+
+// Trigonometry of the 668 response frequencies at one sample rate, as the design's own
+// expressions give it: cos and sin of f_j * (2 pi / fs), cos((f_j * 2 pi) / fs) and
+// cos((f_j * 4 pi) / fs). Points past 667 are padding with harmless values.
+struct alignas(64) ResponseTrigTable {
+  alignas(64) double mCosW[kResponsePointsPadded];
+  alignas(64) double mSinW[kResponsePointsPadded];
+  alignas(64) double mCos1[kResponsePointsPadded];
+  alignas(64) double mCos2[kResponsePointsPadded];
+  // Sample rate the table holds (compared exactly); meaningful only when mTableValid is 1.
+  double mTableRate = 0.0;
+  int32_t mTableValid = 0;
+};
+
+// The filters that shape the response (g != 0), in index order, reduced to per-filter constants.
+struct ResponseFilterList {
+  int32_t count = 0;
+  // 1: peaking (k0..k3 = c0, A * 2Q, s0, g (g + 2)); 0: shelf (k0..k5 = the constant parts of the
+  // numerator and denominator, N0 + N1 C1 + N2 C2 over D0 + D1 C1 + D2 C2).
+  int32_t peaking[kMaxFilters];
+  // Bit 0: multiplies the left curve; bit 1: the right curve.
+  int32_t channels[kMaxFilters];
+  double k[6][kMaxFilters];
+};
+
+// One channel's cascade of active filters laid out in lanes (cascade order), padded with inert
+// lanes. Bit masks switch each lane between the peaking and the shelf structure bit-exactly.
+struct alignas(64) CascadeLanes {
+  static constexpr int kLanes = 128; // 99 filters rounded up to whole groups of every kernel
+  alignas(64) double b0[kLanes];
+  // Shelf: b1; peaking: -0.0.
+  alignas(64) double b1[kLanes];
+  // Shelf: b2; peaking: -b0 (its second state takes -(b0 x)).
+  alignas(64) double b2[kLanes];
+  alignas(64) double a1[kLanes];
+  alignas(64) double a2[kLanes];
+  // All ones on shelf lanes, zero on peaking lanes: b1 x becomes (+0) (-0.0) = -0.0 there.
+  alignas(64) double keepShelf[kLanes];
+  // All ones on peaking lanes, zero on shelf lanes: the direct path x of the peaking structure.
+  alignas(64) double keepPeak[kLanes];
+  // Working copies of the lanes' two states.
+  alignas(64) double z1[kLanes];
+  alignas(64) double z2[kLanes];
+  // Filter index of each real lane, and whether it is a peaking filter.
+  int32_t filter[kLanes];
+  int32_t peaking[kLanes];
+  // Number of real lanes (active filters on this channel).
+  int32_t count = 0;
+};
+
+// The cascade of a bank whose active filters all act on both channels: each filter runs on a
+// pair of lanes (left, right) with the same coefficients, consecutive filters in consecutive
+// pairs. Padding lanes are inert.
+struct alignas(64) CascadePairs {
+  static constexpr int kFilters = 104; // 99 rounded up to whole vectors of every pair kernel
+  static constexpr int kLanes = 2 * kFilters;
+  alignas(64) double b0[kLanes];
+  // Shelf: b1; peaking: -0.0 (as in CascadeLanes).
+  alignas(64) double b1[kLanes];
+  // Shelf: b2; peaking: -b0.
+  alignas(64) double b2[kLanes];
+  alignas(64) double a1[kLanes];
+  alignas(64) double a2[kLanes];
+  alignas(64) double keepShelf[kLanes];
+  alignas(64) double keepPeak[kLanes];
+  // Working copies of the states: lane 2f is the left channel of filter f, lane 2f + 1 the right.
+  alignas(64) double z1[kLanes];
+  alignas(64) double z2[kLanes];
+  // Per filter of the cascade: its index in the bank and whether it is a peaking filter.
+  int32_t filter[kFilters];
+  int32_t peaking[kFilters];
+  // Number of filters in the cascade.
+  int32_t count = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Entry points of each instruction-set kernel (internal to the fast forms).
+
+#include "engine/fast/FastKernel.h"
+#include "engine/fast/FastPlan.h"
+
+struct FastKernelTable {
+  // Multiplies the per-point products of every listed filter into the left and right curves and
+  // stores their square roots (kResponsePointsPadded points each).
+  void (*response)(const ResponseFilterList& filters, const ResponseTrigTable& trig, double* left,
+                   double* right);
+  // Runs `frames` samples of buf through the lanes' cascade in place, updating lanes.z1/z2.
+  void (*cascade)(CascadeLanes& lanes, double* buf, int frames);
+  // Runs `frames` samples of bufL and bufR through the paired cascade in place, updating
+  // pairs.z1/z2. nullptr: the kernel has no paired form (the per-channel cascade is used).
+  void (*cascadePairs)(CascadePairs& pairs, double* bufL, double* bufR, int frames);
+  // out = gain * out on both channels; returns the running peak max(peak, |out|) over all samples.
+  double (*scalePeak)(double* out0, double* out1, int frames, double gain, double peak);
+};
+
+// The table of a kernel (nullptr when it is not built in). Does not check the processor.
+const FastKernelTable* KernelTableFor(FastKernel k);
+const FastKernelTable* ActiveKernelTable();
+
+extern const FastKernelTable kPortableKernels;
+#if defined(__x86_64__) || defined(__i386__)
+extern const FastKernelTable kSse2Kernels;
+extern const FastKernelTable kAvx2Kernels;
+extern const FastKernelTable kAvx512Kernels;
+#endif

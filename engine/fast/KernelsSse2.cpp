@@ -1,0 +1,53 @@
+// The two-lane SSE2 kernel (the baseline x86-64 instruction set).
+// The whole unit is compiled for that instruction set by a target pragma; everything in it has
+// internal linkage except the table, so no code of it can be picked up by the rest of the module.
+// Fused multiply-add is not enabled (it would change the bits).
+
+#include "engine/fast/KernelTable.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse2")
+#endif
+
+#include "engine/fast/SimdSse2.h"
+
+#include "engine/fast/CascadeKernel.h"
+#include "engine/fast/PairCascadeKernel.h"
+#include "engine/fast/ResponseKernel.h"
+
+namespace {
+
+void ResponseSse2(const ResponseFilterList& f, const ResponseTrigTable& t, double* l, double* r) {
+  EvaluateResponseT<VecSse2>(f, t, l, r);
+}
+void CascadeSse2(CascadeLanes& c, double* buf, int n) {
+  RunCascadeT<VecSse2, 4, true>(c, buf, n);
+}
+void PairCascadeSse2(CascadePairs& c, double* l, double* r, int n) {
+  RunPairCascadeT<VecSse2, 4, true>(c, l, r, n);
+}
+double ScalePeakSse2(double* o0, double* o1, int n, double g, double p) {
+  return ScalePeakT<VecSse2>(o0, o1, n, g, p);
+}
+
+} // namespace
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+const FastKernelTable kSse2Kernels = {ResponseSse2, CascadeSse2, PairCascadeSse2, ScalePeakSse2};
+
+#endif
