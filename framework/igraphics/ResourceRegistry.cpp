@@ -11,15 +11,16 @@ struct Entry {
 };
 
 // Built on first use, so that registrations running in other files' static initialisers find
-// it ready; never destroyed, so that late users during process exit still find it.
+// it ready; destroyed when the module is unloaded, so that loading and unloading a module again
+// and again leaves nothing behind.
 struct Registry {
   std::mutex mutex;
   std::map<int, Entry> entries;
 };
 
 Registry& GetRegistry() {
-  static Registry* registry = new Registry;
-  return *registry;
+  static Registry registry;
+  return registry;
 }
 
 } // namespace
