@@ -8,7 +8,7 @@
 #include "framework/vst2/Vst2Opcodes.h"
 #include "tests/vst2/GuardedBuffers.h"
 #include "tests/vst2/ModuleHost.h"
-#include "tests/vst2/RealtimeCounters.h"
+#include "tests/support/RealtimeCounters.h"
 
 using namespace vst2test;
 

@@ -11,8 +11,8 @@
 #include <limits>
 #include <memory>
 
+#include "tests/support/RealtimeCounters.h"
 #include "tests/testplug/TestPlug.h"
-#include "tests/vst3/RealtimeCounters.h"
 #include "tests/vst3/Vst3ModuleHost.h"
 
 using namespace vst3;
@@ -315,14 +315,12 @@ TEST_F(ProcessTest, BypassCopiesInputToOutputAndCanBeFlushed) {
 // After the first block, a process call allocates nothing, sleeps never, touches no file and
 // takes no lock but the plug-in's.
 TEST_F(ProcessTest, RealtimeCountersStayAtZeroAfterTheFirstBlock) {
-  if (!rtcount::Available()) GTEST_SKIP() << "counters need the plain (non-sanitizer) build";
   { // The counters see what happens on this thread.
-    rtcount::Counts probe;
-    rtcount::Scope scope(&probe);
-    void* p = std::malloc(16);
+    rtcount::Arm();
+    int* p = new int(1);
     asm volatile("" : : "r"(p) : "memory");
-    std::free(p);
-    EXPECT_EQ(probe.allocations, 1);
+    delete p;
+    EXPECT_EQ(rtcount::Disarm().allocations, 1);
   }
   for (int32 size : {kSample32, kSample64}) {
     Start(48000, 512, size);
@@ -338,12 +336,10 @@ TEST_F(ProcessTest, RealtimeCountersStayAtZeroAfterTheFirstBlock) {
         Process<double>(inst->processor, d.Ptrs(), 2, d.Ptrs(), 2, 512, &changes);
     };
     run(); // the first block may settle things
-    rtcount::Counts counts;
-    {
-      rtcount::Scope scope(&counts);
-      for (int i = 0; i < 20; ++i)
-        run();
-    }
+    rtcount::Arm();
+    for (int i = 0; i < 20; ++i)
+      run();
+    const rtcount::Counts counts = rtcount::Disarm();
     EXPECT_EQ(counts.allocations, 0) << size;
     EXPECT_EQ(counts.sleeps, 0) << size;
     EXPECT_EQ(counts.fileCalls, 0) << size;

@@ -1,4 +1,4 @@
-#include "tests/vst2/RealtimeCounters.h"
+#include "tests/support/RealtimeCounters.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -25,6 +25,18 @@
 namespace {
 thread_local bool tArmed = false;
 thread_local rtcount::Counts tCounts;
+// The mutexes locked since Arm(), to count the distinct ones (a handful at most in practice).
+constexpr int kMaxMutexes = 16;
+thread_local const void* tMutexes[kMaxMutexes];
+
+void NoteMutex(const void* m) {
+  if (!tArmed) return;
+  ++tCounts.locks;
+  for (int i = 0; i < tCounts.distinctMutexes && i < kMaxMutexes; ++i)
+    if (tMutexes[i] == m) return;
+  if (tCounts.distinctMutexes < kMaxMutexes) tMutexes[tCounts.distinctMutexes] = m;
+  ++tCounts.distinctMutexes;
+}
 
 template <class F> F Next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -74,10 +86,19 @@ __attribute__((visibility("default"))) void* realloc(void* p, size_t n) {
 #endif
 
 namespace {
+// The allocation behind operator new, not counted a second time.
+void* RawMalloc(std::size_t n) {
+#if RTCOUNT_MALLOC
+  return __libc_malloc(n);
+#else
+  return std::malloc(n);
+#endif
+}
+
 void* CountedNew(std::size_t n) {
   RT_COUNT(allocations);
   if (n == 0) n = 1;
-  void* p = std::malloc(n);
+  void* p = RawMalloc(n);
   if (!p) throw std::bad_alloc();
   return p;
 }
@@ -234,14 +255,14 @@ RT_EXPORT FILE* fopen64(const char* path, const char* mode) {
 }
 
 RT_EXPORT int pthread_mutex_lock(pthread_mutex_t* m) {
-  RT_COUNT(locks);
+  NoteMutex(m);
   using Fn = int (*)(pthread_mutex_t*);
   static Fn next = nullptr; // constant-initialised: no guard
   if (!next) next = Next<Fn>("pthread_mutex_lock");
   return next(m);
 }
 RT_EXPORT int pthread_mutex_trylock(pthread_mutex_t* m) {
-  RT_COUNT(locks);
+  NoteMutex(m);
   using Fn = int (*)(pthread_mutex_t*);
   static Fn next = nullptr; // constant-initialised: no guard
   if (!next) next = Next<Fn>("pthread_mutex_trylock");

@@ -6,10 +6,11 @@
 namespace rtcount {
 
 struct Counts {
-  int allocations = 0; // malloc, calloc, realloc, operator new (all forms)
-  int sleeps = 0;      // sleep, usleep, nanosleep, clock_nanosleep
-  int fileCalls = 0;   // open, openat, fopen (and their 64-bit forms)
-  int locks = 0;       // pthread_mutex_lock, pthread_mutex_trylock
+  int allocations = 0;     // malloc, calloc, realloc, operator new (all forms)
+  int sleeps = 0;          // sleep, usleep, nanosleep, clock_nanosleep
+  int fileCalls = 0;       // open, openat, fopen (and their 64-bit forms)
+  int locks = 0;           // pthread_mutex_lock, pthread_mutex_trylock
+  int distinctMutexes = 0; // different mutexes among those locks
 };
 
 // Starts counting on the calling thread (counts reset).
