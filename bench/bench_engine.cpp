@@ -3,10 +3,14 @@
 // binary. The bank: 99 active filters, peaking and both shelves mixed, both channels; processing
 // in the equalizer mode with the crossfeed on.
 //
-// BM_Design/99 and BM_Process/<frames> use the kernel chosen at run time; the _<kernel> variants
-// force a kernel (sse2 is the baseline x86-64 one). At the end a summary prints each candidate's
-// speed-up over its plain baseline (medians when run with --benchmark_repetitions) and the
-// processing cost in ns per frame and active filter (both channels of a filter counted once).
+// BM_Design/99 is a design from scratch (the engine's per-filter cache emptied before each call);
+// BM_DesignFaderStep/99 a design after one filter's gain moved, as on every fader step.
+// BM_Design/99, BM_DesignFaderStep/99 and BM_Process/<frames> use the kernels chosen at run time
+// (the design takes the four-lane one where it runs); the _<kernel> variants force a kernel (sse2
+// is the baseline x86-64 one). At the end a summary prints each candidate's speed-up over its plain
+// baseline (medians when run with
+// --benchmark_repetitions) and the processing cost in ns per frame and active filter (both channels
+// of a filter counted once).
 //
 //   bench_engine --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 
@@ -71,10 +75,30 @@ struct KernelScope {
   ~KernelScope() { ClearForcedFastKernel(); }
 };
 
+// A design from scratch: the engine's per-filter cache is emptied before every call (the rate's
+// trigonometry table stays, as it does in use).
 void RunDesign(benchmark::State& state, DesignFn fn, bool force, FastKernel kernel) {
   KernelScope scope(force, kernel);
   auto e = MakeEngine();
   for (auto _ : state) {
+    InvalidateDesignCache(*e);
+    fn(*e);
+    benchmark::DoNotOptimize(e->ResponseNorm);
+    benchmark::ClobberMemory();
+  }
+}
+
+// A fader drag: each call follows a change of one filter's gain (the next filter each time, the
+// gain moved by one small step up or down), as the editor designs on every step.
+void RunFaderStep(benchmark::State& state, DesignFn fn, bool force, FastKernel kernel) {
+  KernelScope scope(force, kernel);
+  auto e = MakeEngine();
+  fn(*e);
+  int64_t step = 0;
+  for (auto _ : state) {
+    const int i = static_cast<int>(step % kMaxFilters);
+    e->mFilterGain[i] += (step / kMaxFilters) % 2 == 0 ? 0.001 : -0.001;
+    ++step;
     fn(*e);
     benchmark::DoNotOptimize(e->ResponseNorm);
     benchmark::ClobberMemory();
@@ -157,13 +181,14 @@ private:
     return 1.0;
   }
   // "BM_Process_sse2/512" -> "BM_ProcessPlain/512"; "BM_Design/99" -> "BM_DesignPlain/99";
-  // "BM_ProcessSplit_avx2/512" -> "BM_ProcessSplitPlain/512".
+  // "BM_ProcessSplit_avx2/512" -> "BM_ProcessSplitPlain/512";
+  // "BM_DesignFaderStep/99" -> "BM_DesignFaderStepPlain/99".
   static std::string BaselineOf(const std::string& name) {
     const size_t slash = name.find('/');
     const std::string head = name.substr(0, slash);
     const std::string tail = slash == std::string::npos ? "" : name.substr(slash);
     if (head.find("Plain") != std::string::npos) return "";
-    for (const char* kind : {"BM_Design", "BM_ProcessSplit", "BM_Process"})
+    for (const char* kind : {"BM_DesignFaderStep", "BM_Design", "BM_ProcessSplit", "BM_Process"})
       if (head.rfind(kind, 0) == 0) return std::string(kind) + "Plain" + tail;
     return "";
   }
@@ -190,6 +215,20 @@ void RegisterAll() {
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_Design_") + FastKernelName(k)).c_str(),
                                    RunDesign, &DesignCoefficientsFast, true, k)
+          ->Arg(kActiveFilters)
+          ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DesignFaderStepPlain", RunFaderStep, &DesignCoefficientsPlain,
+                               false, FastKernel::Portable)
+      ->Arg(kActiveFilters)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DesignFaderStep", RunFaderStep, &DesignCoefficientsFast, false,
+                               FastKernel::Portable)
+      ->Arg(kActiveFilters)
+      ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_DesignFaderStep_") + FastKernelName(k)).c_str(),
+                                   RunFaderStep, &DesignCoefficientsFast, true, k)
           ->Arg(kActiveFilters)
           ->Unit(benchmark::kMicrosecond);
   const std::pair<const char*, ProcessFn> automatic[] = {{"BM_ProcessPlain", &ProcessBlockPlain},

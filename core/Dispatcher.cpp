@@ -12,8 +12,97 @@
 void IPlugEffect::from_GUI(int id) {
   if (id < kFirstGuiAction || id > kLastGuiAction) return;
   switch (id) {
+  case SweepSignalVolume:
+    ActionSweepSignalVolume();
+    break;
+  case BypassSignalVolume:
+    ActionBypassSignalVolume();
+    break;
+  case Sweep:
+    ActionSweep();
+    break;
+  case Gain:
+    ActionGain();
+    break;
+  case Width:
+    ActionWidth();
+    break;
+  case Crossfeed:
+    ActionCrossfeed();
+    break;
+  case OutputGain:
+    ActionOutputGain();
+    break;
+  case ModeSelect:
+    ActionModeSelect();
+    break;
+  case ChannelSelect:
+    ActionChannelSelect();
+    break;
+  case CrossfeedOnOff:
+    ActionCrossfeedOnOff();
+    break;
+  case FilterTypeSelect:
+    ActionFilterTypeSelect();
+    break;
+  case Help:
+    ActionHelp();
+    break;
+  case About:
+    ActionAbout();
+    break;
+  case Save:
+    ActionSave();
+    break;
+  case Load:
+    ActionLoad();
+    break;
+  case PreviousFilter:
+    ActionSelectFilter(-1);
+    break;
+  case NextFilter:
+    ActionSelectFilter(+1);
+    break;
+  case SetFilterFrequency:
+    ActionSetFilterFrequency();
+    break;
+  case ResetCurrentFilter:
+    ActionResetCurrentFilter();
+    break;
+  case ResetAllFilters:
+    ActionResetAllFilters();
+    break;
+  case Undo:
+    ActionUndo();
+    break;
+  case Redo:
+    ActionRedo();
+    break;
+  case RestoreDefault:
+    ActionRestoreDefault();
+    break;
+  case AboutClose:
+    ActionAboutClose();
+    break;
+  case Import:
+    ActionImport();
+    break;
+  case FilterNumberEntry:
+    ActionFilterNumberEntry();
+    break;
+  case FrequencyEntry:
+  case GainEntry:
+  case QEntry:
+    ActionValueEntry(id);
+    break;
+  case FaderReleased:
+    ActionFaderReleased();
+    break;
+  case ClipIndicatorClicked:
+    ActionClipIndicatorClicked();
+    break;
   default:
-    // No case: nothing happens.
+    // SweepOut and numbers without an action: nothing happens.
     break;
   }
 }
@@ -38,4 +127,14 @@ void IPlugEffect::filter_to_GUI() {
     mChannelRadio->SetValueFromUserInput(tressel::ChannelRadioValue(mFilterChannel[cur]));
   if (mFilterTypeRadio)
     mFilterTypeRadio->SetValueFromUserInput(tressel::FilterTypeRadioValue(mFilterType[cur]));
+}
+
+int IPlugEffect::CurrentFilterIndex() const {
+  return mCurrentFilter < 0 ? 0
+                            : (mCurrentFilter >= kMaxFilters ? kMaxFilters - 1 : mCurrentFilter);
+}
+
+double IPlugEffect::ParamValue(int idx) {
+  const IParam* p = GetParam(idx);
+  return p ? p->Value() : 0.0;
 }

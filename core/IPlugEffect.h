@@ -155,4 +155,54 @@ private:
   std::unique_ptr<IGraphics> BuildEditor();
   // The editor's side of every design: preset name emptied and shown, plot marked for redraw.
   void FinishDesign();
+
+  // Editor actions (core/Actions*.cpp, core/NumericEntry.cpp, core/UndoRing.cpp), reached
+  // only through from_GUI. Editor thread; each takes the plug-in lock around its changes of
+  // state, except the file actions, which manage the lock themselves around their prompts.
+  void ActionSweepSignalVolume();
+  void ActionBypassSignalVolume();
+  void ActionSweep();
+  void ActionGain();
+  void ActionWidth();
+  void ActionCrossfeed();
+  void ActionOutputGain();
+  void ActionModeSelect();
+  void ActionChannelSelect();
+  void ActionCrossfeedOnOff();
+  void ActionFilterTypeSelect();
+  void ActionAbout();
+  void ActionAboutClose();
+  void ActionSelectFilter(int step);
+  void ActionSetFilterFrequency();
+  void ActionResetCurrentFilter();
+  void ActionResetAllFilters();
+  void ActionUndo();
+  void ActionRedo();
+  void ActionRestoreDefault();
+  void ActionFaderReleased();
+  void ActionClipIndicatorClicked();
+  void ActionFilterNumberEntry();
+  // FrequencyEntry, GainEntry or QEntry: the number typed into that box.
+  void ActionValueEntry(int action);
+  void ActionHelp();
+  void ActionSave();
+  void ActionLoad();
+  void ActionImport();
+
+  // Helpers of the actions. Lock held by the caller.
+  // mCurrentFilter kept inside the bank (a stray value never indexes outside it).
+  int CurrentFilterIndex() const;
+  // The normalised value of host parameter idx (0..kNumParams - 1).
+  double ParamValue(int idx);
+  // mPresetName emptied and the preset-name line given the empty text.
+  void ClearPresetName();
+  // After the global settings were taken from a state block or a preset file: the sweep
+  // targets (the frequency without a glide), the bypass level, the crossfeed cut-off, the output
+  // gain and its read-out. Values that a hostile setting would make infinite or NaN are worked
+  // out from the setting held into 0..1. Lock held by the caller.
+  void DeriveStoredSettings();
+  // Cut-off and coefficient of the crossfeed from mCrossfeed, then the preset name cleared.
+  void UpdateCrossfeed();
+  // Makes slot s of the undo ring the current filter's settings, shows it and designs.
+  void RestoreUndoSlot(int s);
 };

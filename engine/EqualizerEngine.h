@@ -2,12 +2,17 @@
 // The whole state of one equalizer engine. The plug-in object inherits it, so every member is
 // reached by its plain name (mFilterGain[i], ResponseNorm, ...). Not thread-safe by itself: every
 // writer and the audio callback hold the plug-in lock.
+// The last two bases are the fast design's own memory (the rate's trigonometry and the per-filter
+// cache, about 550 KB together): an engine belongs on the heap or in static storage, not on a
+// small stack.
 
 #include "engine/Coefficients.h"
 #include "engine/EngineSettings.h"
 #include "engine/FilterBank.h"
 #include "engine/ResponseCurve.h"
 #include "engine/SweepGenerator.h"
+#include "engine/fast/DesignCache.h"
+#include "engine/fast/FastPlan.h"
 
 // State of the audio callback that is neither a filter state nor the generator.
 struct CallbackState {
@@ -23,4 +28,6 @@ struct EqualizerEngine : FilterBank,
                          FilterStates,
                          ResponseCurve,
                          SweepGenerator,
-                         CallbackState {};
+                         CallbackState,
+                         ResponseTrigTable,
+                         DesignCache {};

@@ -1,6 +1,7 @@
 // Fast coefficient design. The per-filter part is the plain design's own code (three powers and
-// a sine-and-cosine per filter); the response, which dominates, uses the per-rate trigonometry
-// table and the vector kernel. Every expression keeps the plain form's evaluation order.
+// a sine-and-cosine per filter), run only for filters whose inputs changed since the engine's last
+// design; the response, which dominates, uses the per-rate trigonometry table, the kept magnitude
+// rows and the vector kernel. Every expression keeps the plain form's evaluation order.
 
 #include "engine/fast/DesignFast.h"
 
@@ -8,12 +9,29 @@
 #include "engine/fast/KernelTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <type_traits>
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#else
+#include <cfenv>
+#endif
 
 namespace {
 
-void FillTrigTable(ResponseTrigTable& t, double fs, double w) {
+// The floating-point control state results depend on (rounding direction, and on x86 the
+// flush-to-zero and denormals-are-zero switches), without the sticky exception flags. A host may
+// change it on its threads; kept results are reused only under the state they were made in.
+uint32_t FloatControlState() {
+#if defined(__x86_64__)
+  return _mm_getcsr() & ~0x3Fu;
+#else
+  return static_cast<uint32_t>(std::fegetround());
+#endif
+}
+
+void FillTrigTable(ResponseTrigTable& t, double fs, double w, uint32_t control) {
   for (int j = 0; j < kResponsePoints; ++j) {
     const double f = std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
     const double om = f * w;
@@ -28,35 +46,31 @@ void FillTrigTable(ResponseTrigTable& t, double fs, double w) {
     t.mCos1[j] = 0.0;
     t.mCos2[j] = 0.0;
   }
-  t.mTableRate = fs;
+  t.mTableRateBits = std::bit_cast<uint64_t>(fs);
+  t.mTableFloatControl = control;
   t.mTableValid = 1;
 }
 
-// The engine's own table when the aggregate carries one; otherwise one per thread (a design runs
-// on one thread at a time per engine, and the table is only a cache of the rate's trigonometry).
-template <class Engine> ResponseTrigTable& TrigTableOf(Engine& e) {
-  if constexpr (std::is_base_of_v<ResponseTrigTable, Engine>) {
-    return static_cast<ResponseTrigTable&>(e);
-  } else {
-    (void)e;
-    thread_local ResponseTrigTable table;
-    return table;
-  }
+// Channel code -> bit 0 left product, bit 1 right product.
+int32_t ChannelMask(int32_t ch) {
+  return ((ch == ChannelLR || ch == ChannelL) ? 1 : 0) |
+         ((ch == ChannelLR || ch == ChannelR) ? 2 : 0);
 }
 
 } // namespace
+
+void InvalidateDesignCache(EqualizerEngine& e) {
+  for (int32_t& entry : e.mCacheEntry)
+    entry = DesignCacheEmpty;
+  e.mCacheCheckpointsValid = 0;
+}
 
 void DesignCoefficientsFast(EqualizerEngine& e) {
   const double fs = e.mDspSampleRate;
   const double w = kTwoPi / fs;
   const int count = std::clamp<int>(e.mFilterCount, 0, kMaxFilters);
-
-  double fc[kMaxFilters];
-  double g[kMaxFilters];
-  double q[kMaxFilters];
-  double amp[kMaxFilters];
-  double s0[kMaxFilters];
-  double c0[kMaxFilters];
+  const uint64_t rateBits = std::bit_cast<uint64_t>(fs);
+  const uint32_t control = FloatControlState();
 
   e.CoefficientsReady = 0;
 
@@ -65,45 +79,126 @@ void DesignCoefficientsFast(EqualizerEngine& e) {
     e.mCrossfeedCoef = 1.0 / (std::cos(x) + std::sin(x));
   }
 
-  for (int i = 0; i < count; ++i) {
-    fc[i] = 20000.0 * std::pow(10.0, (1.0 - e.mFilterFreq[i]) * -3.0);
-    g[i] = e.mFilterGain[i] == 0.5 ? 0.0 : std::pow(10.0, (e.mFilterGain[i] - 0.5) * 2.0) - 1.0;
-    q[i] = std::pow(200.0, e.mFilterWidth[i]) * 0.1;
-  }
+  ResponseTrigTable& trig = e;
+  if (trig.mTableValid != 1 || trig.mTableRateBits != rateBits ||
+      trig.mTableFloatControl != control)
+    FillTrigTable(trig, fs, w, control);
 
+  // The filters that shape the response, with the constant parts of the magnitude of those whose
+  // row must be (re)computed.
+  ResponseFilterList list;
+  // Lowest bank index whose part of the products may differ from the last design's.
+  int firstChange = kMaxFilters;
+  list.checkpointAt[0] = 0;
   for (int i = 0; i < count; ++i) {
-    const double A = std::sqrt(g[i] + 1.0);
-    const double w0 = fc[i] * w;
-    amp[i] = A;
-    s0[i] = std::sin(w0);
-    c0[i] = std::cos(w0);
-    const double s = s0[i];
-    const double c = c0[i];
+    if (i % kResponseCheckpointSpacing == 0 && i > 0)
+      list.checkpointAt[i / kResponseCheckpointSpacing] = list.count;
+    const uint64_t freqBits = std::bit_cast<uint64_t>(e.mFilterFreq[i]);
+    const uint64_t gainBits = std::bit_cast<uint64_t>(e.mFilterGain[i]);
+    const uint64_t widthBits = std::bit_cast<uint64_t>(e.mFilterWidth[i]);
     const int32_t type = e.mFilterType[i];
-    if (type == FilterPK) {
-      const double cb = s / (A * (2.0 * q[i]));
-      e.mCoefB0[i] = g[i] * cb / (cb + 1.0);
-      e.mCoefA2[i] = (1.0 - cb) / (cb + 1.0);
-      e.mCoefA1[i] = c * -2.0 / (cb + 1.0);
+    const int32_t channels = ChannelMask(e.mFilterChannel[i]);
+    const int32_t entry = e.mCacheEntry[i];
+    const bool sameInputs = entry != DesignCacheEmpty && e.mCacheFreqBits[i] == freqBits &&
+                            e.mCacheGainBits[i] == gainBits && e.mCacheWidthBits[i] == widthBits &&
+                            e.mCacheRateBits[i] == rateBits && e.mCacheType[i] == type &&
+                            e.mCacheFloatControl[i] == control;
+    // A kept shaping filter without its row is reused only while it still reaches no channel.
+    const bool reuse = sameInputs && (entry != DesignCacheShaping || channels == 0);
+
+    if (reuse) {
+      e.mCoefB0[i] = e.mCacheB0[i];
+      if (type != FilterPK) {
+        e.mCoefB1[i] = e.mCacheB1[i];
+        e.mCoefB2[i] = e.mCacheB2[i];
+      }
+      e.mCoefA1[i] = e.mCacheA1[i];
+      e.mCoefA2[i] = e.mCacheA2[i];
+      if (entry == DesignCacheRow && channels != 0) {
+        const int n = list.count++;
+        if (e.mCacheListed[i] != channels) firstChange = std::min(firstChange, i);
+        list.filter[n] = i;
+        list.recompute[n] = 0;
+        list.channels[n] = channels;
+      }
     } else {
-      const double alpha = s / (2.0 * q[i]);
-      const double beta = 2.0 * std::sqrt(A) * alpha;
-      const double ap = A + 1.0;
-      const double am = A - 1.0;
-      if (type == FilterLS) {
-        const double a0 = ap + am * c + beta;
-        e.mCoefB0[i] = A * (ap - am * c + beta) / a0;
-        e.mCoefB1[i] = 2.0 * A * (am - ap * c) / a0;
-        e.mCoefB2[i] = A * (ap - am * c - beta) / a0;
-        e.mCoefA1[i] = -2.0 * (am + ap * c) / a0;
-        e.mCoefA2[i] = (ap + am * c - beta) / a0;
+      const double fc = 20000.0 * std::pow(10.0, (1.0 - e.mFilterFreq[i]) * -3.0);
+      const double g =
+          e.mFilterGain[i] == 0.5 ? 0.0 : std::pow(10.0, (e.mFilterGain[i] - 0.5) * 2.0) - 1.0;
+      const double q = std::pow(200.0, e.mFilterWidth[i]) * 0.1;
+      const double A = std::sqrt(g + 1.0);
+      const double w0 = fc * w;
+      const double s = std::sin(w0);
+      const double c = std::cos(w0);
+      if (type == FilterPK) {
+        const double cb = s / (A * (2.0 * q));
+        e.mCoefB0[i] = g * cb / (cb + 1.0);
+        e.mCoefA2[i] = (1.0 - cb) / (cb + 1.0);
+        e.mCoefA1[i] = c * -2.0 / (cb + 1.0);
       } else {
-        const double a0 = ap - am * c + beta;
-        e.mCoefB0[i] = A * (ap + am * c + beta) / a0;
-        e.mCoefB1[i] = -2.0 * A * (am + ap * c) / a0;
-        e.mCoefB2[i] = A * (ap + am * c - beta) / a0;
-        e.mCoefA1[i] = 2.0 * (am - ap * c) / a0;
-        e.mCoefA2[i] = (ap - am * c - beta) / a0;
+        const double alpha = s / (2.0 * q);
+        const double beta = 2.0 * std::sqrt(A) * alpha;
+        const double ap = A + 1.0;
+        const double am = A - 1.0;
+        if (type == FilterLS) {
+          const double a0 = ap + am * c + beta;
+          e.mCoefB0[i] = A * (ap - am * c + beta) / a0;
+          e.mCoefB1[i] = 2.0 * A * (am - ap * c) / a0;
+          e.mCoefB2[i] = A * (ap - am * c - beta) / a0;
+          e.mCoefA1[i] = -2.0 * (am + ap * c) / a0;
+          e.mCoefA2[i] = (ap + am * c - beta) / a0;
+        } else {
+          const double a0 = ap - am * c + beta;
+          e.mCoefB0[i] = A * (ap + am * c + beta) / a0;
+          e.mCoefB1[i] = -2.0 * A * (am + ap * c) / a0;
+          e.mCoefB2[i] = A * (ap + am * c - beta) / a0;
+          e.mCoefA1[i] = 2.0 * (am - ap * c) / a0;
+          e.mCoefA2[i] = (ap - am * c - beta) / a0;
+        }
+      }
+      e.mCacheFreqBits[i] = freqBits;
+      e.mCacheGainBits[i] = gainBits;
+      e.mCacheWidthBits[i] = widthBits;
+      e.mCacheRateBits[i] = rateBits;
+      e.mCacheType[i] = type;
+      e.mCacheFloatControl[i] = control;
+      e.mCacheB0[i] = e.mCoefB0[i];
+      e.mCacheB1[i] = e.mCoefB1[i];
+      e.mCacheB2[i] = e.mCoefB2[i];
+      e.mCacheA1[i] = e.mCoefA1[i];
+      e.mCacheA2[i] = e.mCoefA2[i];
+      if (g == 0.0) {
+        e.mCacheEntry[i] = DesignCacheFlat;
+      } else if (channels == 0) {
+        e.mCacheEntry[i] = DesignCacheShaping;
+      } else {
+        // The kernel fills the row in this call.
+        e.mCacheEntry[i] = DesignCacheRow;
+        const int n = list.count++;
+        firstChange = std::min(firstChange, i);
+        list.filter[n] = i;
+        list.recompute[n] = 1;
+        list.channels[n] = channels;
+        if (type == FilterPK) {
+          list.peaking[n] = 1;
+          list.k[0][n] = c;
+          list.k[1][n] = A * (2.0 * q);
+          list.k[2][n] = s;
+          list.k[3][n] = g * (g + 2.0);
+        } else {
+          const double b0 = e.mCoefB0[i];
+          const double b1 = e.mCoefB1[i];
+          const double b2 = e.mCoefB2[i];
+          const double a1 = e.mCoefA1[i];
+          const double a2 = e.mCoefA2[i];
+          list.peaking[n] = 0;
+          list.k[0][n] = b0 * b0 + b1 * b1 + b2 * b2;
+          list.k[1][n] = 2.0 * b1 * (b0 + b2);
+          list.k[2][n] = 2.0 * b0 * b2;
+          list.k[3][n] = 1.0 + a1 * a1 + a2 * a2;
+          list.k[4][n] = 2.0 * a1 * (1.0 + a2);
+          list.k[5][n] = 2.0 * a2;
+        }
       }
     }
     e.mStateL1[i] = 0.0;
@@ -111,56 +206,25 @@ void DesignCoefficientsFast(EqualizerEngine& e) {
     e.mStateR1[i] = 0.0;
     e.mStateR2[i] = 0.0;
   }
+  // Filters outside the designed range keep no entry.
+  for (int i = count; i < kMaxFilters; ++i)
+    e.mCacheEntry[i] = DesignCacheEmpty;
+  for (int c = std::max(1, (count + kResponseCheckpointSpacing - 1) / kResponseCheckpointSpacing);
+       c <= kResponseCheckpoints; ++c)
+    list.checkpointAt[c] = list.count;
 
-  ResponseTrigTable& trig = TrigTableOf(e);
-  if (trig.mTableValid != 1 || !(trig.mTableRate == fs)) FillTrigTable(trig, fs, w);
-
-  // The filters that shape the response, reduced to the constant parts of their magnitude.
-  ResponseFilterList list;
-  for (int i = 0; i < count; ++i) {
-    if (g[i] == 0.0) continue;
-    const int n = list.count++;
-    const int32_t ch = e.mFilterChannel[i];
-    list.channels[n] = ((ch == ChannelLR || ch == ChannelL) ? 1 : 0) |
-                       ((ch == ChannelLR || ch == ChannelR) ? 2 : 0);
-    if (e.mFilterType[i] == FilterPK) {
-      list.peaking[n] = 1;
-      list.k[0][n] = c0[i];
-      list.k[1][n] = amp[i] * (2.0 * q[i]);
-      list.k[2][n] = s0[i];
-      list.k[3][n] = g[i] * (g[i] + 2.0);
-    } else {
-      const double b0 = e.mCoefB0[i];
-      const double b1 = e.mCoefB1[i];
-      const double b2 = e.mCoefB2[i];
-      const double a1 = e.mCoefA1[i];
-      const double a2 = e.mCoefA2[i];
-      list.peaking[n] = 0;
-      list.k[0][n] = b0 * b0 + b1 * b1 + b2 * b2;
-      list.k[1][n] = 2.0 * b1 * (b0 + b2);
-      list.k[2][n] = 2.0 * b0 * b2;
-      list.k[3][n] = 1.0 + a1 * a1 + a2 * a2;
-      list.k[4][n] = 2.0 * a1 * (1.0 + a2);
-      list.k[5][n] = 2.0 * a2;
-    }
+  // A filter that left the products (or entered them) changes them from its index on.
+  for (int n = 0, i = 0; i < kMaxFilters; ++i) {
+    const int32_t listed = n < list.count && list.filter[n] == i ? list.channels[n++] : 0;
+    if (listed == 0 && e.mCacheListed[i] != 0) firstChange = std::min(firstChange, i);
+    e.mCacheListed[i] = listed;
   }
+  list.startCheckpoint =
+      std::clamp<int>(firstChange / kResponseCheckpointSpacing, 0,
+                      std::clamp<int>(e.mCacheCheckpointsValid, 0, kResponseCheckpoints));
 
-  alignas(64) double left[kResponsePointsPadded];
-  alignas(64) double right[kResponsePointsPadded];
-  ActiveKernelTable()->response(list, trig, left, right);
-
-  double maxLeft = 1.0;
-  double maxRight = 1.0;
-  for (int j = 0; j < kResponsePoints; ++j) {
-    if (left[j] > maxLeft) maxLeft = left[j];
-    if (right[j] > maxRight) maxRight = right[j];
-  }
-  const double norm = 1.0 / std::max(maxLeft, maxRight);
-  e.ResponseNorm = norm;
-  for (int j = 0; j < kResponsePoints; ++j) {
-    e.mResponseLeft[j] = left[j] * norm;
-    e.mResponseRight[j] = right[j] * norm;
-  }
+  e.ResponseNorm = DesignKernelTable()->response(list, trig, e, e.mResponseLeft, e.mResponseRight);
+  e.mCacheCheckpointsValid = kResponseCheckpoints;
 
   e.CoefficientsReady = 1;
 }

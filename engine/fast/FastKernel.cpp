@@ -94,3 +94,10 @@ const FastKernelTable* KernelTableFor(FastKernel k) {
 const FastKernelTable* ActiveKernelTable() {
   return KernelTableFor(ActiveFastKernel());
 }
+
+const FastKernelTable* DesignKernelTable() {
+  static const bool fourLanes = FastKernelAvailable(FastKernel::Avx2);
+  if (gForcedKernel.load(std::memory_order_relaxed) < 0 && fourLanes)
+    return KernelTableFor(FastKernel::Avx2);
+  return ActiveKernelTable();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Choice of the instruction-set kernel behind the fast design and the fast audio callback. Every
 // kernel gives the same bits; they differ only in speed. The widest kernel the processor (and the
-// operating system) supports is chosen on first use; tests and benchmarks may force another.
+// operating system) supports is chosen on first use, except that the coefficient design, bound by
+// divisions, takes the four-lane kernel where it runs; tests and benchmarks may force another.
 
 #include <cstdint>
 

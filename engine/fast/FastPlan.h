@@ -12,26 +12,46 @@ static_assert(kResponsePointsPadded % 32 == 0 && kResponsePointsPadded >= kRespo
 
 // Trigonometry of the 668 response frequencies at one sample rate, as the design's own
 // expressions give it: cos and sin of f_j * (2 pi / fs), cos((f_j * 2 pi) / fs) and
-// cos((f_j * 4 pi) / fs). Points past 667 are padding with harmless values.
+// cos((f_j * 4 pi) / fs). Points past 667 are padding with harmless values. Each engine carries
+// one (a base of EqualizerEngine); a fresh table is invalid.
 struct alignas(64) ResponseTrigTable {
   alignas(64) double mCosW[kResponsePointsPadded];
   alignas(64) double mSinW[kResponsePointsPadded];
   alignas(64) double mCos1[kResponsePointsPadded];
   alignas(64) double mCos2[kResponsePointsPadded];
-  // Sample rate the table holds (compared exactly); meaningful only when mTableValid is 1.
-  double mTableRate = 0.0;
+  // Bit pattern of the sample rate the table holds and the floating-point control state it was
+  // computed under (both compared exactly); meaningful only when mTableValid is 1.
+  uint64_t mTableRateBits = 0;
+  uint32_t mTableFloatControl = 0;
   int32_t mTableValid = 0;
+
+  // Leaves the arrays unwritten: the first design fills them.
+  ResponseTrigTable() {}
 };
 
-// The filters that shape the response (g != 0), in index order, reduced to per-filter constants.
+// The channel products are kept after every kResponseCheckpointSpacing filters of the bank
+// (before filters 8, 16, ..., 96): a design whose first change is at filter i starts from the
+// last checkpoint at or before i.
+inline constexpr int kResponseCheckpointSpacing = 8;
+inline constexpr int kResponseCheckpoints = (kMaxFilters - 1) / kResponseCheckpointSpacing;
+
+// The filters that shape the response (g != 0) on at least one channel, in index order.
 struct ResponseFilterList {
   int32_t count = 0;
+  // Index in the bank (the filter's row).
+  int32_t filter[kMaxFilters];
+  // 1: the row must be computed from the constants below; 0: the row holds it already.
+  int32_t recompute[kMaxFilters];
   // 1: peaking (k0..k3 = c0, A * 2Q, s0, g (g + 2)); 0: shelf (k0..k5 = the constant parts of the
   // numerator and denominator, N0 + N1 C1 + N2 C2 over D0 + D1 C1 + D2 C2).
   int32_t peaking[kMaxFilters];
-  // Bit 0: multiplies the left curve; bit 1: the right curve.
+  // Bit 0: multiplies the left curve; bit 1: the right curve (never 0).
   int32_t channels[kMaxFilters];
   double k[6][kMaxFilters];
+  // Checkpoint the products start from (0: all ones; c: the kept products before filter 8c).
+  int32_t startCheckpoint = 0;
+  // checkpointAt[c]: list position of the first filter at or after bank index 8c (0 for c = 0).
+  int32_t checkpointAt[kResponseCheckpoints + 1];
 };
 
 // One channel's cascade of active filters laid out in lanes (cascade order), padded with inert

@@ -1,14 +1,17 @@
 #pragma once
 // Entry points of each instruction-set kernel (internal to the fast forms).
 
+#include "engine/fast/DesignCache.h"
 #include "engine/fast/FastKernel.h"
 #include "engine/fast/FastPlan.h"
 
 struct FastKernelTable {
-  // Multiplies the per-point products of every listed filter into the left and right curves and
-  // stores their square roots (kResponsePointsPadded points each).
-  void (*response)(const ResponseFilterList& filters, const ResponseTrigTable& trig, double* left,
-                   double* right);
+  // Computes the rows of the listed filters marked for it into the cache, multiplies every listed
+  // filter's row from filters.startCheckpoint on into the left and right products in list order
+  // (keeping the products at every later checkpoint), takes their square roots and returns
+  // ResponseNorm; left and right receive the scaled curves (kResponsePoints each).
+  double (*response)(const ResponseFilterList& filters, const ResponseTrigTable& trig,
+                     DesignCache& cache, double* left, double* right);
   // Runs `frames` samples of buf through the lanes' cascade in place, updating lanes.z1/z2.
   void (*cascade)(CascadeLanes& lanes, double* buf, int frames);
   // Runs `frames` samples of bufL and bufR through the paired cascade in place, updating
@@ -21,6 +24,10 @@ struct FastKernelTable {
 // The table of a kernel (nullptr when it is not built in). Does not check the processor.
 const FastKernelTable* KernelTableFor(FastKernel k);
 const FastKernelTable* ActiveKernelTable();
+// The table the coefficient design uses: the forced kernel if one is set; otherwise the four-lane
+// kernel where it runs (the design is bound by divisions and square roots, whose throughput per
+// value eight-lane vectors do not raise), else the active one.
+const FastKernelTable* DesignKernelTable();
 
 extern const FastKernelTable kPortableKernels;
 #if defined(__x86_64__) || defined(__i386__)

@@ -27,8 +27,9 @@
 
 namespace {
 
-void ResponseAvx2(const ResponseFilterList& f, const ResponseTrigTable& t, double* l, double* r) {
-  EvaluateResponseT<VecAvx2>(f, t, l, r);
+double ResponseAvx2(const ResponseFilterList& f, const ResponseTrigTable& t, DesignCache& m,
+                    double* l, double* r) {
+  return EvaluateResponseT<VecAvx2>(f, t, m, l, r);
 }
 void CascadeAvx2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecAvx2, 4, false>(c, buf, n);

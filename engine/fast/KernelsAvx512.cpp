@@ -31,8 +31,9 @@
 
 namespace {
 
-void ResponseAvx512(const ResponseFilterList& f, const ResponseTrigTable& t, double* l, double* r) {
-  EvaluateResponseT<VecAvx512>(f, t, l, r);
+double ResponseAvx512(const ResponseFilterList& f, const ResponseTrigTable& t, DesignCache& m,
+                      double* l, double* r) {
+  return EvaluateResponseT<VecAvx512>(f, t, m, l, r);
 }
 void CascadeAvx512(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecAvx512, 6, false>(c, buf, n);

@@ -9,9 +9,9 @@
 
 namespace {
 
-void ResponsePortable(const ResponseFilterList& f, const ResponseTrigTable& t, double* l,
-                      double* r) {
-  EvaluateResponseT<VecScalar>(f, t, l, r);
+double ResponsePortable(const ResponseFilterList& f, const ResponseTrigTable& t, DesignCache& m,
+                        double* l, double* r) {
+  return EvaluateResponseT<VecScalar>(f, t, m, l, r);
 }
 void CascadePortable(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecScalar, 8, true>(c, buf, n);

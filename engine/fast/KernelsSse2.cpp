@@ -27,8 +27,9 @@
 
 namespace {
 
-void ResponseSse2(const ResponseFilterList& f, const ResponseTrigTable& t, double* l, double* r) {
-  EvaluateResponseT<VecSse2>(f, t, l, r);
+double ResponseSse2(const ResponseFilterList& f, const ResponseTrigTable& t, DesignCache& m,
+                    double* l, double* r) {
+  return EvaluateResponseT<VecSse2>(f, t, m, l, r);
 }
 void CascadeSse2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecSse2, 4, true>(c, buf, n);

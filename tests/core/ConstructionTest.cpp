@@ -201,8 +201,8 @@ TEST_F(PlugFixture, StateBlockLayout) {
     EXPECT_EQ(f64(3228 + 8 * k), k < 11 ? params[k] : 0.0) << k;
 }
 
-// Until the full reader exists a block gives back its parameter values and nothing else, and a
-// short or hostile block is refused without touching anything.
+// A block of either layout gives back its parameter values and takes its settings as stored; a
+// short block is refused with -1 after taking what fitted (the state block tests cover the rest).
 TEST_F(PlugFixture, StateReaderTakesParametersOfEitherLayoutAndRefusesShortBlocks) {
   ByteChunk c;
   ASSERT_TRUE(mPlug->SerializeState(&c));
@@ -210,7 +210,7 @@ TEST_F(PlugFixture, StateReaderTakesParametersOfEitherLayoutAndRefusesShortBlock
   std::memcpy(c.GetBytes() + 3228 + 8 * 5, &v, 8);
   EXPECT_EQ(mPlug->UnserializeState(&c, 0), 3500);
   EXPECT_EQ(mPlug->GetParam(5)->Value(), 0.25);
-  EXPECT_EQ(mPlug->mCrossfeed, 0.5);
+  EXPECT_EQ(mPlug->mCrossfeed, 0.25);
 
   ByteChunk old;
   old.PutBytes(c.GetBytes() + 4, 3168 + 4); // arrays and current filter, no tag
@@ -228,7 +228,7 @@ TEST_F(PlugFixture, StateReaderTakesParametersOfEitherLayoutAndRefusesShortBlock
   EXPECT_EQ(mPlug->UnserializeState(&c, -1), -1);
   EXPECT_EQ(mPlug->UnserializeState(&c, 1 << 30), -1);
   EXPECT_EQ(mPlug->UnserializeState(nullptr, 0), -1);
-  EXPECT_EQ(mPlug->GetParam(5)->Value(), 0.75);
+  EXPECT_EQ(mPlug->GetParam(5)->Value(), 0.25); // from the last short block, which held it
 }
 
 // Ids outside 0..200, and ids without a case, change nothing.

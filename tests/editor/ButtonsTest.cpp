@@ -96,7 +96,9 @@ TEST_F(Vst3EditorTest, BitmapButtonSendsItsActionAndNothingElse) {
   EXPECT_EQ(Only(Take(), AboutClose, {AboutClose}),
             (Lines{B(AboutClose), D(AboutClose), E(AboutClose)}));
   EXPECT_EQ(ok->GetValue(), 0.0);
-  EXPECT_FALSE(ok->IsDirty());
+  // The button marks nothing itself; its action closes the About page (which marks it).
+  EXPECT_TRUE(ok->IsHidden());
+  ok->Hide(false);
 
   // The second press of a double click is the framework's: the default comes back, no action.
   IMouseMod left(true);

@@ -1,0 +1,50 @@
+// The output-gain fader and the clip lamp's action: the linear output factor, its dB read-out
+// and the held peak.
+#include <algorithm>
+#include <cmath>
+
+#include "core/IPlugEffect.h"
+#include "editor/IMyFaderControl.h"
+#include "editor/IMyIndicator.h"
+#include "framework/igraphics/ITextControl.h"
+#include "framework/wdl/CLocaleFormat.h"
+
+namespace {
+// Values this close below 0 dB count as 0, so the read-out never shows "-0.0 dB" for 0.
+double SnapToZeroDb(double dB) {
+  return dB > -1e-7 ? 0.0 : dB;
+}
+
+// The read-out is written the "C" way (decimal point) whatever locale the host runs in.
+void SetGainReadout(char* buf, size_t size, ITextControl* text, double dB) {
+  CLocaleSnprintf(buf, size, "%2.1f dB", dB);
+  if (text) text->SetTextFromPlug(buf);
+}
+} // namespace
+
+void IPlugEffect::ActionOutputGain() {
+  WDL_MutexLock lock(mMutex);
+  const double v = ParamValue(OutputGain);
+  mOutputGainNorm = v;
+  const double dB = SnapToZeroDb((1.0 - v) * -6.0);
+  SetGainReadout(mOutputGainString, sizeof(mOutputGainString), mOutputGainText, dB);
+  mOutputGain = std::pow(10.0, dB / 20.0);
+  if (mClipIndicator) mClipIndicator->SetValueFromUserInput(0.0);
+  mClipPeak = 0.0;
+  ClearPresetName();
+}
+
+// Lowers the output factor so that the held peak would come out at 1/1.01 of full scale, but
+// never below the factor 0.5. The fader shows the result within its range; mOutputGainNorm keeps
+// the unclamped setting.
+void IPlugEffect::ActionClipIndicatorClicked() {
+  WDL_MutexLock lock(mMutex);
+  if (!(mClipPeak > 1.0)) return;
+  mOutputGain = std::max(0.5, mOutputGain / (1.01 * mClipPeak));
+  const double dB = SnapToZeroDb(20.0 * std::log10(mOutputGain));
+  SetGainReadout(mOutputGainString, sizeof(mOutputGainString), mOutputGainText, dB);
+  mOutputGainNorm = dB / 6.0 + 1.0;
+  if (mOutputGainFader) mOutputGainFader->SetValueFromUserInput(mOutputGainNorm);
+  mClipPeak = 0.0;
+  ClearPresetName();
+}

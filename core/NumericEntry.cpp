@@ -1,0 +1,156 @@
+// What the numeric entry boxes do with a typed text: the filter-number box selects a filter,
+// the frequency, gain and Q boxes set that value of the current filter. The typed text is in
+// mEntryText (written by the box just before the action). Editor thread: the box calls without
+// the plug-in lock; the lock is taken around the changes of the filters and the controls that
+// follow them, while the boxes' own texts are editor-only.
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <locale.h>
+
+#include "core/IPlugEffect.h"
+#include "core/RadioCodes.h"
+#include "editor/AlgDisplayN.h"
+#include "editor/IMyFaderControl.h"
+#include "editor/IMyPlots.h"
+#include "editor/IMyRadioButtonsControl.h"
+#include "framework/igraphics/IBitmapControl.h"
+
+namespace {
+
+constexpr int kEntryTextSize = sizeof(IPlugEffect::mEntryText);
+
+// The "C" locale object, created on first use and freed when the module is unloaded.
+class CLocaleObject {
+public:
+  CLocaleObject() : mLocale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {}
+  ~CLocaleObject() {
+    if (mLocale) freelocale(mLocale);
+  }
+  CLocaleObject(const CLocaleObject&) = delete;
+  CLocaleObject& operator=(const CLocaleObject&) = delete;
+  locale_t Get() const { return mLocale; }
+
+private:
+  locale_t mLocale;
+};
+
+locale_t CLocale() {
+  static const CLocaleObject c;
+  return c.Get();
+}
+
+// Makes the calling thread read numbers the "C" way for its own lifetime and then gives the
+// thread back the locale it had. The process locale is never touched.
+class ScopedThreadCLocale {
+public:
+  ScopedThreadCLocale() {
+    if (locale_t c = CLocale()) mPrevious = uselocale(c);
+  }
+  ~ScopedThreadCLocale() {
+    if (mPrevious) uselocale(mPrevious);
+  }
+  ScopedThreadCLocale(const ScopedThreadCLocale&) = delete;
+  ScopedThreadCLocale& operator=(const ScopedThreadCLocale&) = delete;
+
+private:
+  locale_t mPrevious = static_cast<locale_t>(0);
+};
+
+// The number sscanf "%lf" reads from text (leading blanks skipped, the longest leading part
+// that forms a decimal, hexadecimal, infinity or not-a-number form, the rest ignored), with a
+// decimal point whatever the host's locale. False when no number is there.
+bool ReadNumber(const char* text, double& value) {
+  ScopedThreadCLocale cLocale;
+  double v = 0.0;
+  if (std::sscanf(text, "%lf", &v) != 1) return false;
+  value = v;
+  return true;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The filter index (0..98) a typed filter number selects, or -1 when the text is refused. One
+// character: a digit 1 to 9. Otherwise the first two characters, both digits and not both 0;
+// anything after them is ignored.
+int FilterIndexFromText(const char* s) {
+  if (s[0] != '\0' && s[1] == '\0') return s[0] >= '1' && s[0] <= '9' ? s[0] - '1' : -1;
+  if (!IsDigit(s[0]) || !IsDigit(s[1])) return -1;
+  if (s[0] == '0' && s[1] == '0') return -1;
+  return 10 * (s[0] - '0') + (s[1] - '0') - 1;
+}
+
+double Clamp(double v, double lo, double hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+
+} // namespace
+
+void IPlugEffect::ActionFilterNumberEntry() {
+  char s[kEntryTextSize];
+  std::memcpy(s, mEntryText, sizeof(s));
+  s[sizeof(s) - 1] = '\0';
+  const int index = FilterIndexFromText(s);
+  if (index < 0) {
+    // Refused: the box shows the current filter's number again.
+    if (mFilterNumberEntry) {
+      mFilterNumberEntry->mDisplayText.SetFormatted(AlgDisplayN::kDisplayLength, "%d",
+                                                    CurrentFilterIndex() + 1);
+      mFilterNumberEntry->Redraw();
+    }
+    return;
+  }
+  // Accepted: the box keeps the typed text. No filter changes, so nothing is designed.
+  WDL_MutexLock lock(mMutex);
+  mCurrentFilter = index;
+  if (mFilterLed) mFilterLed->Hide(mFilterGain[index] == 0.5);
+  if (mGainFader) mGainFader->SetValueFromUserInput(mFilterGain[index]);
+  if (mWidthFader) mWidthFader->SetValueFromUserInput(mFilterWidth[index]);
+  if (mChannelRadio)
+    mChannelRadio->SetValueFromUserInput(tressel::ChannelRadioValue(mFilterChannel[index]));
+  if (mFilterTypeRadio)
+    mFilterTypeRadio->SetValueFromUserInput(tressel::FilterTypeRadioValue(mFilterType[index]));
+  undo_add();
+  if (mPlots) mPlots->Redraw();
+}
+
+// Frequency in Hz (20..20000), gain in dB (-20..20) or Q (0.1..20); values outside are clamped,
+// a text without a number (or not-a-number) changes nothing. The box is emptied in every case.
+void IPlugEffect::ActionValueEntry(int action) {
+  char s[kEntryTextSize];
+  std::memcpy(s, mEntryText, sizeof(s));
+  s[sizeof(s) - 1] = '\0';
+  AlgDisplayN* box = action == FrequencyEntry ? mFrequencyEntry
+                     : action == GainEntry    ? mGainEntry
+                                              : mQEntry;
+  double v = 0.0;
+  if (ReadNumber(s, v) && !std::isnan(v)) {
+    WDL_MutexLock lock(mMutex);
+    const int cur = CurrentFilterIndex();
+    if (action == FrequencyEntry) {
+      v = Clamp(v, 20.0, 20000.0);
+      mFilterFreq[cur] = std::log10(v / 20.0) / 3.0;
+    } else if (action == GainEntry) {
+      v = Clamp(v, -20.0, 20.0);
+      mFilterGain[cur] = (v + 20.0) / 40.0;
+      if (mFilterLed) mFilterLed->Hide(mFilterGain[cur] == 0.5);
+      if (mGainFader) mGainFader->SetValueFromUserInput(mFilterGain[cur]);
+    } else {
+      v = Clamp(v, 0.1, 20.0);
+      // The divisor is log10(200): Q 0.1 .. 20 maps onto 0 .. 1.
+      mFilterWidth[cur] = std::log10(10.0 * v) / 2.3010299956639813;
+      if (mWidthFader) mWidthFader->SetValueFromUserInput(mFilterWidth[cur]);
+    }
+    undo_add();
+    RaschetKoef();
+  }
+  if (box) {
+    box->mDisplayText.Set("");
+    box->Redraw();
+  }
+}

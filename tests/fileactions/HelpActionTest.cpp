@@ -1,0 +1,91 @@
+// The Help button: the twelve help pages written into the user's data folder, then the index
+// page opened; a folder that cannot be written reports each file it could not write.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/HelpFiles.h"
+#include "tests/fileactions/FileActionsFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : mName(name) {
+    if (const char* old = std::getenv(name)) mOld = old, mHad = true;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (mHad)
+      setenv(mName, mOld.c_str(), 1);
+    else
+      unsetenv(mName);
+  }
+
+private:
+  const char* mName;
+  std::string mOld;
+  bool mHad = false;
+};
+
+} // namespace
+
+TEST_F(FileActionsTest, HelpWritesTheTwelvePagesAndOpensTheIndex) {
+  const fs::path data = mDir / "data";
+  ScopedEnv xdg("XDG_DATA_HOME", data.c_str()); // the data folder itself is missing too
+  const fs::path folder = data / "Orvanta" / "Tressel VST";
+  const fs::path source = fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "resources" / "help";
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    if (press == 1) std::ofstream(folder / "2.htm") << "stale copy"; // replaced on the next press
+    platform.ClearRecords();
+    Press(Help);
+    EXPECT_TRUE(platform.Notices().empty());
+    for (const tressel::HelpFile& f : tressel::kHelpFiles) {
+      SCOPED_TRACE(f.mName);
+      const std::string written = ReadText(folder / f.mName);
+      EXPECT_FALSE(written.empty());
+      EXPECT_EQ(written, ReadText(source / f.mName));
+    }
+    EXPECT_EQ(platform.OpenedDocuments(), std::vector<std::string>{(folder / "1.htm").string()});
+  }
+  EXPECT_TRUE(platform.FilePrompts().empty());
+}
+
+TEST_F(FileActionsTest, HelpFolderThatCannotBeWrittenShowsItsNotices) {
+  // A file where the vendor folder should be: no folder can be made, no page written.
+  const fs::path data = mDir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "Orvanta") << "not a folder";
+  ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
+  const fileactionstest::Snapshot before = Take();
+  Press(Help);
+  std::vector<std::string> expected(tressel::kHelpFileCount, "AppData Error!");
+  expected.push_back("Help file not found");
+  EXPECT_EQ(NoticeTexts(), expected);
+  EXPECT_TRUE(platform.OpenedDocuments().empty());
+  EXPECT_EQ(Diff(Take(), before), "");
+}
+
+TEST_F(FileActionsTest, HelpFolderWithoutXdgDataHomeIsBelowHome) {
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  ScopedEnv home("HOME", mDir.c_str());
+  Press(Help);
+  EXPECT_TRUE(platform.Notices().empty());
+  EXPECT_EQ(platform.OpenedDocuments(),
+            std::vector<std::string>{(mDir / ".local/share/Orvanta/Tressel VST/1.htm").string()});
+  // A relative XDG_DATA_HOME is not used.
+  ScopedEnv relative("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(tressel::HelpFolderPath(), (mDir / ".local/share/Orvanta/Tressel VST/").string());
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Shared helpers of the state block tests: building blocks field by field, reading them into an
+// instance, and running the audio callback.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/IPlugEffect.h"
+#include "core/StateBlock.h"
+#include "framework/iplug/ByteChunk.h"
+#include "framework/iplug/IParam.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace statetest {
+
+// Everything a block carries, as plain values.
+struct StateValues {
+  double freq[kMaxFilters], gain[kMaxFilters], width[kMaxFilters];
+  int32_t channel[kMaxFilters], type[kMaxFilters];
+  int32_t current = 0;
+  char name[52] = {};
+  double params[kNumParams] = {};
+};
+
+// The block of the current layout (tag and name) or of the older one (neither).
+inline std::vector<uint8_t> Encode(const StateValues& s, bool currentLayout = true) {
+  std::vector<uint8_t> b;
+  auto put = [&](const void* p, size_t n) {
+    const auto* c = static_cast<const uint8_t*>(p);
+    b.insert(b.end(), c, c + n);
+  };
+  const int32_t tag = tressel::kStateTag;
+  if (currentLayout) put(&tag, 4);
+  put(s.freq, sizeof(s.freq));
+  put(s.gain, sizeof(s.gain));
+  put(s.width, sizeof(s.width));
+  put(s.channel, sizeof(s.channel));
+  put(s.type, sizeof(s.type));
+  put(&s.current, 4);
+  if (currentLayout) put(s.name, sizeof(s.name));
+  put(s.params, sizeof(s.params));
+  return b;
+}
+
+inline ByteChunk ToChunk(const std::vector<uint8_t>& bytes) {
+  ByteChunk c;
+  c.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+  return c;
+}
+
+inline int Read(IPlugEffect& p, const std::vector<uint8_t>& bytes, int start = 0) {
+  ByteChunk c = ToChunk(bytes);
+  return p.UnserializeState(&c, start);
+}
+
+inline std::vector<uint8_t> Write(IPlugEffect& p) {
+  ByteChunk c;
+  if (!p.SerializeState(&c)) return {};
+  return std::vector<uint8_t>(c.GetBytes(), c.GetBytes() + c.Size());
+}
+
+// One block of the audio callback (taking the lock as the framework does); returns the output
+// samples of both channels, left then right.
+inline std::vector<double> Run(IPlugEffect& p, int frames, double seed = 0.25) {
+  std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
+  for (int i = 0; i < frames; ++i) {
+    in0[i] = seed * ((i * 37 % 23) / 11.5 - 1.0);
+    in1[i] = seed * ((i * 53 % 19) / 9.5 - 1.0);
+  }
+  double* ins[2] = {in0.data(), in1.data()};
+  double* outs[2] = {out0.data(), out1.data()};
+  {
+    WDL_MutexLock lock(p.GetMutex());
+    p.ProcessDoubleReplacing(ins, outs, frames);
+  }
+  out0.insert(out0.end(), out1.begin(), out1.end());
+  return out0;
+}
+
+inline double Param(IPlugEffect& p, int i) {
+  return p.GetParam(i)->Value();
+}
+
+} // namespace statetest
