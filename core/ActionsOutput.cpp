@@ -7,7 +7,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyIndicator.h"
 #include "framework/igraphics/ITextControl.h"
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 
 namespace {
 // Values this close below 0 dB count as 0, so the read-out never shows "-0.0 dB" for 0.

@@ -3,11 +3,8 @@
 // mEntryText (written by the box just before the action). Editor thread: the box calls without
 // the plug-in lock; the lock is taken around the changes of the filters and the controls that
 // follow them, while the boxes' own texts are editor-only.
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <locale.h>
 
 #include "core/IPlugEffect.h"
 #include "core/RadioCodes.h"
@@ -16,57 +13,15 @@
 #include "editor/IMyPlots.h"
 #include "editor/IMyRadioButtonsControl.h"
 #include "framework/igraphics/IBitmapControl.h"
+#include "framework/platform/CLocale.h"
 
 namespace {
 
 constexpr int kEntryTextSize = sizeof(IPlugEffect::mEntryText);
 
-// The "C" locale object, created on first use and freed when the module is unloaded.
-class CLocaleObject {
-public:
-  CLocaleObject() : mLocale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {}
-  ~CLocaleObject() {
-    if (mLocale) freelocale(mLocale);
-  }
-  CLocaleObject(const CLocaleObject&) = delete;
-  CLocaleObject& operator=(const CLocaleObject&) = delete;
-  locale_t Get() const { return mLocale; }
-
-private:
-  locale_t mLocale;
-};
-
-locale_t CLocale() {
-  static const CLocaleObject c;
-  return c.Get();
-}
-
-// Makes the calling thread read numbers the "C" way for its own lifetime and then gives the
-// thread back the locale it had. The process locale is never touched.
-class ScopedThreadCLocale {
-public:
-  ScopedThreadCLocale() {
-    if (locale_t c = CLocale()) mPrevious = uselocale(c);
-  }
-  ~ScopedThreadCLocale() {
-    if (mPrevious) uselocale(mPrevious);
-  }
-  ScopedThreadCLocale(const ScopedThreadCLocale&) = delete;
-  ScopedThreadCLocale& operator=(const ScopedThreadCLocale&) = delete;
-
-private:
-  locale_t mPrevious = static_cast<locale_t>(0);
-};
-
-// The number sscanf "%lf" reads from text (leading blanks skipped, the longest leading part
-// that forms a decimal, hexadecimal, infinity or not-a-number form, the rest ignored), with a
-// decimal point whatever the host's locale. False when no number is there.
+// The number sscanf "%lf" reads from text, with a decimal point whatever the host's locale.
 bool ReadNumber(const char* text, double& value) {
-  ScopedThreadCLocale cLocale;
-  double v = 0.0;
-  if (std::sscanf(text, "%lf", &v) != 1) return false;
-  value = v;
-  return true;
+  return CLocaleScanDouble(text, &value);
 }
 
 bool IsDigit(char c) {

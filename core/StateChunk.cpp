@@ -8,7 +8,7 @@
 #include "editor/AlgDisplayN.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/ITextControl.h"
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 
 static_assert(4 + 3 * 8 * kMaxFilters + 2 * 4 * kMaxFilters + 4 + 52 == tressel::kStateParamsOffset,
               "the parameter block follows the name");

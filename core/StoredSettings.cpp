@@ -4,7 +4,7 @@
 
 #include "core/IPlugEffect.h"
 #include "framework/igraphics/ITextControl.h"
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 
 namespace {
 

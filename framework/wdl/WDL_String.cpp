@@ -1,6 +1,6 @@
 #include "framework/wdl/WDL_String.h"
 
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 
 #include <cstdarg>
 #include <cstring>

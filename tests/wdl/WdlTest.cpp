@@ -1,4 +1,4 @@
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 #include "framework/wdl/WDL_HeapBuf.h"
 #include "framework/wdl/WDL_Mutex.h"
 #include "framework/wdl/WDL_PtrList.h"

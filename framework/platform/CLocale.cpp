@@ -1,4 +1,4 @@
-#include "framework/wdl/CLocaleFormat.h"
+#include "framework/platform/CLocale.h"
 
 #include <cstdio>
 #include <vector>
@@ -72,4 +72,21 @@ std::string CLocaleVFormat(int maxlen, const char* fmt, va_list args) {
   std::vector<char> buf(static_cast<size_t>(n) + 1);
   CLocaleVsnprintf(buf.data(), buf.size(), fmt, args);
   return std::string(buf.data(), len);
+}
+
+bool CLocaleScanDouble(const char* text, double* value) {
+  if (!text || !value) return false;
+  double v = 0.0;
+#if defined(_WIN32)
+  const int n = _sscanf_l(text, "%lf", CLocale(), &v);
+#else
+  // The calling thread reads the "C" way for this one call, then gets its own locale back.
+  locale_t c = CLocale();
+  locale_t old = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+  const int n = std::sscanf(text, "%lf", &v);
+  if (c) uselocale(old);
+#endif
+  if (n != 1) return false;
+  *value = v;
+  return true;
 }

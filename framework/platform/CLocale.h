@@ -1,6 +1,6 @@
-// printf-style formatting that always uses the "C" locale (decimal point '.'), whatever
-// locale the host process has set. Hosts may run in a comma-decimal locale; stored and shown
-// numbers must not change with it.
+// Numbers written and read the way the "C" locale does (decimal point '.'), whatever locale the
+// host process has set. Hosts may run in a comma-decimal locale; stored, typed and shown numbers
+// must not change with it. The process locale is never changed.
 #pragma once
 
 #include <cstdarg>
@@ -22,3 +22,8 @@ int CLocaleSnprintf(char* buf, size_t size, const char* fmt, ...)
 
 // va_list form of CLocaleSnprintf. Any thread.
 int CLocaleVsnprintf(char* buf, size_t size, const char* fmt, va_list args);
+
+// The number sscanf "%lf" reads from text: leading blanks skipped, the longest leading part that
+// forms a decimal, hexadecimal, infinity or not-a-number form, the rest ignored. False (value
+// untouched) when no number is there or text is null. Any thread.
+bool CLocaleScanDouble(const char* text, double* value);
