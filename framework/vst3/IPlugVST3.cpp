@@ -14,6 +14,10 @@ IPlugVST3::IPlugVST3(IPlugInstanceInfo, int nParams, const char* channelIOStr, i
 
 IPlugVST3::~IPlugVST3() {
   // A host that drops its last reference without terminate still gets its interfaces back.
+  ReleaseHostInterfaces();
+}
+
+void IPlugVST3::ReleaseHostInterfaces() {
   FUnknown* context = nullptr;
   IComponentHandler* handler = nullptr;
   {

@@ -202,6 +202,8 @@ private:
   // IPluginBase of both the component and the controller (IPlugVST3Component.cpp).
   vst3::tresult Initialize(vst3::FUnknown* context);
   vst3::tresult Terminate();
+  // Drops the host context and the component handler the host gave (released outside the lock).
+  void ReleaseHostInterfaces();
 
   // Parameter helpers (IPlugVST3Controller.cpp).
   int PresetIndexFromNormalized(double value) const;

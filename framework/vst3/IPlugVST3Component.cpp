@@ -26,17 +26,7 @@ tresult IPlugVST3::Terminate() {
   mProcessing.store(false);
   mActive.store(false);
   mInitialized.store(false);
-  FUnknown* context = nullptr;
-  IComponentHandler* handler = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mHostMutex);
-    context = mHostContext;
-    handler = mHandler;
-    mHostContext = nullptr;
-    mHandler = nullptr;
-  }
-  if (handler) handler->release();
-  if (context) context->release();
+  ReleaseHostInterfaces();
   return kResultOk;
 }
 
