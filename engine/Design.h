@@ -3,7 +3,9 @@
 // filter's coefficients (and sets every filter state to rest), mCrossfeedCoef, both response
 // curves and ResponseNorm, clearing CoefficientsReady at the start and setting it at the end.
 // Reads and writes nothing else (the sweep, the crossfeed state and mClipPeak stay as they are).
-// Cannot fail; values outside 0..1 are mapped by the same formulas. Requires mDspSampleRate > 0.
+// Cannot fail; values outside 0..1 are mapped by the same formulas, and a filter they leave with
+// a non-finite coefficient or an unstable pole pair is disabled (identity coefficients, flat in the
+// curves; engine/FilterGuard.h). Requires mDspSampleRate > 0.
 // Any thread; the caller holds the plug-in lock. Allocates nothing.
 
 #include "engine/EqualizerEngine.h"

@@ -2,6 +2,8 @@
 // Kept frozen: the fast design must reproduce every bit of it.
 
 #include "engine/Design.h"
+#include "engine/FilterGuard.h"
+#include "engine/ResponseMaximum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
   double amp[kMaxFilters];
   double s0[kMaxFilters];
   double c0[kMaxFilters];
+  bool usable[kMaxFilters];
   double freq[kResponsePoints];
 
   e.CoefficientsReady = 0;
@@ -83,6 +86,9 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
         e.mCoefA2[i] = (ap - am * c - beta) / a0;
       }
     }
+    // A filter a hostile setting made non-finite or unstable passes the signal through instead.
+    usable[i] = GuardFilterCoefficients(type, e.mCoefB0[i], e.mCoefB1[i], e.mCoefB2[i],
+                                        e.mCoefA1[i], e.mCoefA2[i]);
     e.mStateL1[i] = 0.0;
     e.mStateL2[i] = 0.0;
     e.mStateR1[i] = 0.0;
@@ -98,7 +104,7 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
     double pl = 1.0;
     double pr = 1.0;
     for (int i = 0; i < count; ++i) {
-      if (g[i] == 0.0) continue;
+      if (g[i] == 0.0 || !usable[i]) continue;
       double m;
       if (e.mFilterType[i] == FilterPK) {
         const double om = freq[j] * w;
@@ -120,9 +126,9 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
       if (ch == ChannelLR || ch == ChannelR) pr = pr * m;
     }
     e.mResponseLeft[j] = std::sqrt(pl);
-    if (e.mResponseLeft[j] > maxLeft) maxLeft = e.mResponseLeft[j];
+    maxLeft = RaiseResponseMaximum(maxLeft, e.mResponseLeft[j]);
     e.mResponseRight[j] = std::sqrt(pr);
-    if (e.mResponseRight[j] > maxRight) maxRight = e.mResponseRight[j];
+    maxRight = RaiseResponseMaximum(maxRight, e.mResponseRight[j]);
   }
 
   e.ResponseNorm = 1.0 / std::max(maxLeft, maxRight);

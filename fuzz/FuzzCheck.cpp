@@ -1,4 +1,5 @@
 // The consistency check run after every fuzz input, and the editor's redraw pass.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/iplug/ByteChunk.h"
 #include "framework/iplug/IParam.h"
+#include "framework/wdl/WDL_Mutex.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -14,6 +16,34 @@ namespace {
 bool SameBytes(const ByteChunk& a, const ByteChunk& b) {
   return a.Size() == b.Size() &&
          (a.Size() == 0 || std::memcmp(a.GetBytes(), b.GetBytes(), a.Size()) == 0);
+}
+
+// Plays a 16-frame unit impulse on both channels through the audio callback in each mode (sweep,
+// equalizer, bypass; the stored mode is put back after) and reports any output sample that is not
+// finite: whatever the input stored, the listener never gets a NaN or an infinity. Takes the
+// plug-in lock as the host's audio thread does.
+void CheckFiniteAudio(IPlugEffect& plug) {
+  constexpr int kFrames = 16;
+  WDL_MutexLock lock(plug.GetMutex());
+  const double storedMode = plug.mMode;
+  for (double mode : {0.0, 0.5, 1.0}) {
+    double in0[kFrames] = {1.0};
+    double in1[kFrames] = {1.0};
+    double out0[kFrames] = {};
+    double out1[kFrames] = {};
+    double* ins[2] = {in0, in1};
+    double* outs[2] = {out0, out1};
+    plug.mMode = mode;
+    plug.ProcessDoubleReplacing(ins, outs, kFrames);
+    for (int t = 0; t < kFrames; ++t)
+      if (!std::isfinite(out0[t]) || !std::isfinite(out1[t])) {
+        plug.mMode = storedMode;
+        fuzz::Fail("audio output not finite in mode " + std::to_string(mode) + " at frame " +
+                   std::to_string(t));
+        return;
+      }
+  }
+  plug.mMode = storedMode;
 }
 
 } // namespace
@@ -44,6 +74,8 @@ void fuzz::CheckPlugin(IPlugEffect& plug) {
   ByteChunk again;
   if (!plug.SerializeState(&again) || !SameBytes(first, again))
     Fail("own state read back writes different bytes");
+
+  CheckFiniteAudio(plug);
 }
 
 void fuzz::DrawEditor(IPlugEffect& plug) {

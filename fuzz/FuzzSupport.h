@@ -27,7 +27,9 @@ HeadlessPlatform& Platform();
 // Checks what must hold after any input: mCurrentFilter in 0..98, mPresetName terminated within
 // its 52 bytes, every host parameter finite in [0, 1], the state writer giving exactly 3500
 // bytes and the same bytes twice, the written state read back whole and written again
-// unchanged. Reports through Fail. The state calls take the plug-in lock themselves.
+// unchanged, and a 16-frame impulse played in the sweep, equalizer and bypass modes coming out
+// finite (the stored mode is put back). Reports through Fail. The state calls take the plug-in
+// lock themselves.
 void CheckPlugin(IPlugEffect& plug);
 
 // Runs the editor's redraw pass over the whole surface (every control dirty, then drawn) when

@@ -6,6 +6,7 @@
 #include "engine/fast/DesignFast.h"
 
 #include "engine/Design.h"
+#include "engine/FilterGuard.h"
 #include "engine/fast/KernelTable.h"
 
 #include <algorithm>
@@ -156,6 +157,10 @@ void DesignCoefficientsFast(EqualizerEngine& e) {
           e.mCoefA2[i] = (ap - am * c - beta) / a0;
         }
       }
+      // A filter a hostile setting made non-finite or unstable passes the signal through and
+      // leaves the response flat.
+      const bool usable = GuardFilterCoefficients(type, e.mCoefB0[i], e.mCoefB1[i], e.mCoefB2[i],
+                                                  e.mCoefA1[i], e.mCoefA2[i]);
       e.mCacheFreqBits[i] = freqBits;
       e.mCacheGainBits[i] = gainBits;
       e.mCacheWidthBits[i] = widthBits;
@@ -167,7 +172,7 @@ void DesignCoefficientsFast(EqualizerEngine& e) {
       e.mCacheB2[i] = e.mCoefB2[i];
       e.mCacheA1[i] = e.mCoefA1[i];
       e.mCacheA2[i] = e.mCoefA2[i];
-      if (g == 0.0) {
+      if (g == 0.0 || !usable) {
         e.mCacheEntry[i] = DesignCacheFlat;
       } else if (channels == 0) {
         e.mCacheEntry[i] = DesignCacheShaping;

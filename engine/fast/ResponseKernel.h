@@ -6,10 +6,12 @@
 // so the result is bit-identical to the point-by-point evaluation. Included only by kernel
 // translation units (after their target pragma); everything here has internal linkage.
 
+#include "engine/ResponseMaximum.h"
 #include "engine/fast/DesignCache.h"
 #include "engine/fast/FastPlan.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -62,6 +64,8 @@ struct OnesRow {
 };
 alignas(64) constexpr OnesRow kOnesRow{};
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 // Filters multiplied per pass over the products: the products stay in the first-level cache and
 // the rows stream through once each.
 constexpr int kRowsPerPass = 4;
@@ -92,6 +96,15 @@ template <class V> double LargestLane(typename V::T m) {
   for (double x : lanes)
     r = x > r ? x : r;
   return r;
+}
+
+// True when every lane is finite.
+template <class V> bool LanesFinite(typename V::T v) {
+  alignas(64) double lanes[V::N];
+  V::store(lanes, v);
+  for (double x : lanes)
+    if (!(x < kInfinity && x > -kInfinity)) return false;
+  return true;
 }
 
 template <class V>
@@ -135,26 +148,39 @@ double EvaluateResponseT(const ResponseFilterList& f, const ResponseTrigTable& t
     }
   }
   // Square roots and the strict maxima over the real points (if (v > m) m = v from m = 1: the
-  // largest value above 1.0, whatever the order, as a NaN never wins and equal values above 1.0
-  // have equal bits), then ResponseNorm and the scaled curves.
+  // largest value above 1.0, whatever the order, as equal values above 1.0 have equal bits; the
+  // capped rule of RaiseResponseMaximum is the same where no point is NaN, infinite or above the
+  // cap), then ResponseNorm and the scaled curves.
   constexpr int kWhole = kResponsePoints / V::N * V::N;
   T maxLeft = V::set1(1.0);
   T maxRight = V::set1(1.0);
+  // The vector maxima pass NaN points over; their sum shows them (and infinite ones).
+  T sum = V::set1(0.0);
   for (int j = 0; j < kWhole; j += V::N) {
     const T l = V::sqrt(V::load(left + j));
     const T r = V::sqrt(V::load(right + j));
     maxLeft = V::max(l, maxLeft);
     maxRight = V::max(r, maxRight);
+    sum = V::add(sum, V::add(l, r));
     V::store(left + j, l);
     V::store(right + j, r);
   }
   double ml = LargestLane<V>(maxLeft);
   double mr = LargestLane<V>(maxRight);
+  // A point that is not finite or lies above the cap counts as the cap: rare enough to rescan.
+  if (!(ml <= kResponseMaximumCap && mr <= kResponseMaximumCap && LanesFinite<V>(sum))) {
+    ml = 1.0;
+    mr = 1.0;
+    for (int j = 0; j < kWhole; ++j) {
+      ml = RaiseResponseMaximum(ml, left[j]);
+      mr = RaiseResponseMaximum(mr, right[j]);
+    }
+  }
   for (int j = kWhole; j < kResponsePoints; ++j) {
     left[j] = std::sqrt(left[j]);
     right[j] = std::sqrt(right[j]);
-    ml = left[j] > ml ? left[j] : ml;
-    mr = right[j] > mr ? right[j] : mr;
+    ml = RaiseResponseMaximum(ml, left[j]);
+    mr = RaiseResponseMaximum(mr, right[j]);
   }
   const double norm = 1.0 / (ml < mr ? mr : ml);
   const T scale = V::set1(norm);

@@ -101,6 +101,11 @@ double HostileValue(Rng& rng) {
                            0.0,
                            1e300,
                            -1e300,
+                           -2.7e154,
+                           -2.5e208,
+                           1.2,
+                           -1000.0,
+                           60.0,
                            std::numeric_limits<double>::denorm_min(),
                            0.5};
   return values[Index(rng, static_cast<int>(std::size(values)))];

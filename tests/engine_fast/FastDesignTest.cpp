@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -116,6 +118,67 @@ TEST(FastDesign, FilterCountOutsideTheBankIsHeldToIt) {
     DesignCoefficientsPlain(*plain);
     DesignCoefficientsFast(*fast);
     EXPECT_TRUE(SameDesign(*plain, *fast)) << "count " << count;
+  }
+}
+
+// Hostile settings disable their filter in both forms alike, also through the kept entries: a
+// filter is designed in range, made hostile, brought back and made hostile again (then reused
+// unchanged), on every kernel. The bank includes stable filters whose magnitudes overflow to
+// infinite and NaN points.
+TEST(FastDesign, DisabledFiltersMatchPlainThroughTheCache) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Hostile {
+    int setting; // 0 frequency, 1 gain, 2 width
+    double value;
+  } const hostile[] = {{1, -2.7e154}, {2, -2.5e208}, {0, 1.2},  {2, -1000.0}, {1, 60.0},
+                       {0, nan},      {0, inf},      {0, -inf}, {1, nan},     {1, inf},
+                       {1, -inf},     {2, nan},      {2, inf},  {2, -inf}};
+  Rng rng(TestSeed(5150));
+  for (FastKernel kernel : AvailableKernels()) {
+    ScopedKernel scoped(kernel);
+    ASSERT_TRUE(scoped.taken);
+    auto plain = std::make_unique<EqualizerEngine>();
+    RandomizeBank(rng, *plain, 0.3);
+    // Two stable filters whose product overflows near 632 Hz on the left.
+    plain->mFilterFreq[70] = plain->mFilterFreq[71] = 0.5;
+    plain->mFilterGain[70] = 77.5;
+    plain->mFilterWidth[70] = -33.159;
+    plain->mFilterGain[71] = 2.0;
+    plain->mFilterWidth[71] = 1.0;
+    plain->mFilterType[70] = plain->mFilterType[71] = FilterPK;
+    plain->mFilterChannel[70] = plain->mFilterChannel[71] = ChannelL;
+    // A stable high shelf whose magnitude is NaN (infinity minus infinity) at most points on the
+    // right.
+    plain->mFilterFreq[72] = 0.5;
+    plain->mFilterGain[72] = 153.0;
+    plain->mFilterWidth[72] = -32.7;
+    plain->mFilterType[72] = FilterHS;
+    plain->mFilterChannel[72] = ChannelR;
+    auto fast = std::make_unique<EqualizerEngine>();
+    for (const Hostile& h : hostile) {
+      for (int32_t type : {int32_t{FilterPK}, int32_t{FilterLS}, int32_t{FilterHS}}) {
+        const int i = 20;
+        plain->mFilterType[i] = type;
+        plain->mFilterChannel[i] = ChannelLR;
+        plain->mFilterFreq[i] = 0.4;
+        plain->mFilterGain[i] = 0.65;
+        plain->mFilterWidth[i] = 0.5;
+        double* settings[] = {plain->mFilterFreq, plain->mFilterGain, plain->mFilterWidth};
+        for (int step = 0; step < 4; ++step) {
+          settings[h.setting][i] = step % 2 == 1 ? 0.65 : h.value;
+          CopyDesignInputs(*plain, *fast);
+          DesignCoefficientsPlain(*plain);
+          DesignCoefficientsFast(*fast);
+          ASSERT_TRUE(SameDesign(*plain, *fast))
+              << "kernel " << FastKernelName(kernel) << ", setting " << h.setting << " = "
+              << h.value << ", type " << type << ", step " << step;
+          ASSERT_TRUE(std::isfinite(fast->ResponseNorm) && fast->ResponseNorm > 0.0);
+        }
+        ASSERT_TRUE(std::isinf(fast->mResponseLeft[333]));
+        ASSERT_TRUE(std::isnan(fast->mResponseRight[333]));
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -30,6 +31,15 @@ void RandomizeBank(Rng& rng, EqualizerEngine& e, double activeShare, bool stereo
   e.mFilterGain[odd] = Pick<double>(rng, {0.0, 1.0, 1.05, -0.02});
   e.mFilterWidth[(odd + 7) % kMaxFilters] = Pick<double>(rng, {0.0, 1.0, 1.1});
   e.mFilterFreq[(odd + 13) % kMaxFilters] = Pick<double>(rng, {0.0, 1.0, -0.01});
+  // Hostile stored values (absurd but finite, NaN, infinities, a frequency past the Nyquist
+  // limit); the filters they make non-finite or unstable are disabled.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  e.mFilterFreq[(odd + 29) % kMaxFilters] = Pick<double>(rng, {1.2, 1.2, nan, inf, -inf, 0.5});
+  e.mFilterGain[(odd + 41) % kMaxFilters] =
+      Pick<double>(rng, {-2.7e154, 60.0, nan, inf, -inf, 0.7});
+  e.mFilterWidth[(odd + 53) % kMaxFilters] =
+      Pick<double>(rng, {-2.5e208, -1000.0, nan, inf, -inf, 0.5});
 }
 
 void RandomizeSettings(Rng& rng, EqualizerEngine& e) {
