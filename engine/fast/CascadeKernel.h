@@ -16,10 +16,9 @@
 // Included only by kernel translation units (after their target pragma); internal linkage.
 
 #include "engine/fast/FastPlan.h"
+#include "engine/fast/LaneBiquad.h"
 
 namespace {
-
-enum class VectorKind { Mixed, Peaking, Shelf };
 
 // Runs one group of G vectors (lanes base .. base + G N - 1, of which `real` hold filters) over
 // the block. Everything the steps carry lives in local variables, so it stays in registers: the
@@ -55,13 +54,8 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
     }
   }
   x[0] = V::shiftIn(V::set1(buf[0]), V::set1(0.0));
-  const double* const b0 = c.b0 + base;
-  const double* const b1 = c.b1 + base;
-  const double* const b2 = c.b2 + base;
-  const double* const a1 = c.a1 + base;
-  const double* const a2 = c.a2 + base;
-  const double* const keepShelf = c.keepShelf + base;
-  const double* const keepPeak = c.keepPeak + base;
+  const LaneCoefficients coefs{c.b0 + base, c.b1 + base,        c.b2 + base,      c.a1 + base,
+                               c.a2 + base, c.keepShelf + base, c.keepPeak + base};
 
   // One wavefront step. Masked: only lanes whose frame s - l lies in the block change state.
   auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
@@ -69,33 +63,8 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
     T out[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      const int l = g * N;
-      const T xv = x[g];
-      T y = V::add(V::mul(V::load(b0 + l), xv), z1[g]);
-      y = V::flushTiny(y, threshold);
-      const T q = V::sub(z2[g], V::mul(V::load(a1 + l), y));
-      const T nz2 = V::sub(V::mul(V::load(b2 + l), xv), V::mul(V::load(a2 + l), y));
-      T nz1;
-      if (ByKind && !Masked && kind[g] == VectorKind::Peaking) {
-        nz1 = q;
-        out[g] = V::add(y, xv);
-      } else if (ByKind && !Masked && kind[g] == VectorKind::Shelf) {
-        nz1 = V::add(V::mul(V::load(b1 + l), xv), q);
-        out[g] = y;
-      } else {
-        nz1 = V::add(V::mul(V::bitAnd(xv, V::load(keepShelf + l)), V::load(b1 + l)), q);
-        out[g] = V::add(y, V::bitAnd(xv, V::load(keepPeak + l)));
-      }
-      if constexpr (Masked) {
-        const T sd = V::set1(static_cast<double>(s));
-        const T sdn = V::set1(static_cast<double>(s) - static_cast<double>(n));
-        const auto valid = V::both(V::le(laneIndex[g], sd), V::gt(laneIndex[g], sdn));
-        z1[g] = V::select(valid, nz1, z1[g]);
-        z2[g] = V::select(valid, nz2, z2[g]);
-      } else {
-        z1[g] = nz1;
-        z2[g] = nz2;
-      }
+      out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
+                                                 laneIndex[g], s, n, threshold);
     }
     const double next = s + 1 < n ? buf[s + 1] : 0.0;
     if (!Masked || s >= skew) {

@@ -54,10 +54,10 @@ struct ResponseFilterList {
   int32_t checkpointAt[kResponseCheckpoints + 1];
 };
 
-// One channel's cascade of active filters laid out in lanes (cascade order), padded with inert
-// lanes. Bit masks switch each lane between the peaking and the shelf structure bit-exactly.
-struct alignas(64) CascadeLanes {
-  static constexpr int kLanes = 128; // 99 filters rounded up to whole groups of every kernel
+// The coefficients and working states of a cascade laid out in vector lanes. Bit masks switch
+// each lane between the peaking and the shelf structure bit-exactly. Padding lanes are inert.
+template <int Lanes> struct alignas(64) LaneArrays {
+  static constexpr int kLanes = Lanes;
   alignas(64) double b0[kLanes];
   // Shelf: b1; peaking: -0.0.
   alignas(64) double b1[kLanes];
@@ -72,6 +72,11 @@ struct alignas(64) CascadeLanes {
   // Working copies of the lanes' two states.
   alignas(64) double z1[kLanes];
   alignas(64) double z2[kLanes];
+};
+
+// One channel's cascade of active filters, one filter a lane (cascade order); 99 filters rounded
+// up to whole groups of every kernel.
+struct alignas(64) CascadeLanes : LaneArrays<128> {
   // Filter index of each real lane, and whether it is a peaking filter.
   int32_t filter[kLanes];
   int32_t peaking[kLanes];
@@ -81,22 +86,9 @@ struct alignas(64) CascadeLanes {
 
 // The cascade of a bank whose active filters all act on both channels: each filter runs on a
 // pair of lanes (left, right) with the same coefficients, consecutive filters in consecutive
-// pairs. Padding lanes are inert.
-struct alignas(64) CascadePairs {
-  static constexpr int kFilters = 104; // 99 rounded up to whole vectors of every pair kernel
-  static constexpr int kLanes = 2 * kFilters;
-  alignas(64) double b0[kLanes];
-  // Shelf: b1; peaking: -0.0 (as in CascadeLanes).
-  alignas(64) double b1[kLanes];
-  // Shelf: b2; peaking: -b0.
-  alignas(64) double b2[kLanes];
-  alignas(64) double a1[kLanes];
-  alignas(64) double a2[kLanes];
-  alignas(64) double keepShelf[kLanes];
-  alignas(64) double keepPeak[kLanes];
-  // Working copies of the states: lane 2f is the left channel of filter f, lane 2f + 1 the right.
-  alignas(64) double z1[kLanes];
-  alignas(64) double z2[kLanes];
+// pairs; lane 2f is the left channel of filter f, lane 2f + 1 the right.
+struct alignas(64) CascadePairs : LaneArrays<2 * 104> {
+  static constexpr int kFilters = kLanes / 2; // 99 rounded up to whole vectors of every kernel
   // Per filter of the cascade: its index in the bank and whether it is a peaking filter.
   int32_t filter[kFilters];
   int32_t peaking[kFilters];

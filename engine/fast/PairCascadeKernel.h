@@ -11,10 +11,9 @@
 // Included only by kernel translation units (after their target pragma); internal linkage.
 
 #include "engine/fast/FastPlan.h"
+#include "engine/fast/LaneBiquad.h"
 
 namespace {
-
-enum class PairVectorKind { Mixed, Peaking, Shelf };
 
 template <class V, int G, bool ByKind>
 void RunPairGroupT(CascadePairs& c, const int first, const int real, double* const bufL,
@@ -27,7 +26,7 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
   const int tailPair = (skew - (G - 1) * F) & (F - 1); // its pair in the last vector
   const int base = 2 * first;
   T z1[G], z2[G], x[G], filterIndex[G];
-  PairVectorKind kind[G];
+  VectorKind kind[G];
   {
     alignas(64) double index[G * N];
     for (int l = 0; l < G * N; ++l)
@@ -41,51 +40,21 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
       int filters = 0;
       for (int f = g * F; f < (g + 1) * F && f < real; ++f, ++filters)
         peaks += c.peaking[first + f] != 0 ? 1 : 0;
-      kind[g] = peaks == filters ? PairVectorKind::Peaking
-                                 : (peaks == 0 ? PairVectorKind::Shelf : PairVectorKind::Mixed);
+      kind[g] = peaks == filters ? VectorKind::Peaking
+                                 : (peaks == 0 ? VectorKind::Shelf : VectorKind::Mixed);
     }
   }
   x[0] = V::pairInject(bufL[0], bufR[0], V::set1(0.0));
-  const double* const b0 = c.b0 + base;
-  const double* const b1 = c.b1 + base;
-  const double* const b2 = c.b2 + base;
-  const double* const a1 = c.a1 + base;
-  const double* const a2 = c.a2 + base;
-  const double* const keepShelf = c.keepShelf + base;
-  const double* const keepPeak = c.keepPeak + base;
+  const LaneCoefficients coefs{c.b0 + base, c.b1 + base,        c.b2 + base,      c.a1 + base,
+                               c.a2 + base, c.keepShelf + base, c.keepPeak + base};
 
   auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
     const T threshold = V::set1(kFlushThreshold);
     T out[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      const int l = g * N;
-      const T xv = x[g];
-      T y = V::add(V::mul(V::load(b0 + l), xv), z1[g]);
-      y = V::flushTiny(y, threshold);
-      const T q = V::sub(z2[g], V::mul(V::load(a1 + l), y));
-      const T nz2 = V::sub(V::mul(V::load(b2 + l), xv), V::mul(V::load(a2 + l), y));
-      T nz1;
-      if (ByKind && !Masked && kind[g] == PairVectorKind::Peaking) {
-        nz1 = q;
-        out[g] = V::add(y, xv);
-      } else if (ByKind && !Masked && kind[g] == PairVectorKind::Shelf) {
-        nz1 = V::add(V::mul(V::load(b1 + l), xv), q);
-        out[g] = y;
-      } else {
-        nz1 = V::add(V::mul(V::bitAnd(xv, V::load(keepShelf + l)), V::load(b1 + l)), q);
-        out[g] = V::add(y, V::bitAnd(xv, V::load(keepPeak + l)));
-      }
-      if constexpr (Masked) {
-        const T sd = V::set1(static_cast<double>(s));
-        const T sdn = V::set1(static_cast<double>(s) - static_cast<double>(n));
-        const auto valid = V::both(V::le(filterIndex[g], sd), V::gt(filterIndex[g], sdn));
-        z1[g] = V::select(valid, nz1, z1[g]);
-        z2[g] = V::select(valid, nz2, z2[g]);
-      } else {
-        z1[g] = nz1;
-        z2[g] = nz2;
-      }
+      out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
+                                                 filterIndex[g], s, n, threshold);
     }
     const bool more = s + 1 < n;
     const double nextL = more ? bufL[s + 1] : 0.0;

@@ -11,20 +11,14 @@
 #include "tests/editor/LogFilter.h"
 #include "tests/editor/Vst3Fixture.h"
 
+using editortest::B;
+using editortest::D;
+using editortest::E;
 using editortest::Only;
 using editortest::Perform;
 using Lines = std::vector<std::string>;
 
 namespace {
-std::string D(int a) {
-  return "dispatch " + std::to_string(a);
-}
-std::string B(int p) {
-  return "begin " + std::to_string(p);
-}
-std::string E(int p) {
-  return "end " + std::to_string(p);
-}
 constexpr LICE_pixel kBar =
     LICE_RGBA(IMyFaderControl::kBarR, IMyFaderControl::kBarG, IMyFaderControl::kBarB, 255);
 constexpr LICE_pixel kCanvas = LICE_RGBA(255, 0, 255, 255);

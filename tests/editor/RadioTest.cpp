@@ -8,20 +8,14 @@
 #include "tests/editor/LogFilter.h"
 #include "tests/editor/Vst3Fixture.h"
 
+using editortest::B;
+using editortest::D;
+using editortest::E;
 using editortest::Only;
 using editortest::Perform;
 using Lines = std::vector<std::string>;
 
 namespace {
-std::string D(int a) {
-  return "dispatch " + std::to_string(a);
-}
-std::string B(int p) {
-  return "begin " + std::to_string(p);
-}
-std::string E(int p) {
-  return "end " + std::to_string(p);
-}
 // What one left press and release on a group or switch reports, in order: the host hears the
 // value first, then the action runs (and reads it).
 Lines Pressed(int a, double v) {

@@ -18,6 +18,9 @@
 #include "tests/editor/DispatchRecorder.h"
 #include "tests/editor/LogFilter.h"
 
+using editortest::B;
+using editortest::D;
+using editortest::E;
 using editortest::Only;
 using editortest::Perform;
 using Lines = std::vector<std::string>;
@@ -31,16 +34,6 @@ vst2::IntPtr HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, 
   if (opcode == vst2::audioMasterBeginEdit) editortest::Log("begin " + std::to_string(index));
   if (opcode == vst2::audioMasterEndEdit) editortest::Log("end " + std::to_string(index));
   return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
-std::string D(int a) {
-  return "dispatch " + std::to_string(a);
-}
-std::string B(int p) {
-  return "begin " + std::to_string(p);
-}
-std::string E(int p) {
-  return "end " + std::to_string(p);
 }
 
 class Vst2EditorTest : public ::testing::Test {
