@@ -61,9 +61,12 @@ public:
   void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override;
   // Writes the host state block. Takes the plug-in lock.
   bool SerializeState(ByteChunk* pChunk) override;
-  // Reads a host state block from startPos; returns the position after it or -1.
-  // Takes the plug-in lock.
+  // Reads a host state block from startPos; returns the position after it or -1. A block that
+  // runs short anywhere is refused whole (-1) and changes nothing. Takes the plug-in lock.
   int UnserializeState(ByteChunk* pChunk, int startPos) override;
+  // What UnserializeState would return for the block at startPos, without taking any of it.
+  // Any thread; reads only the chunk.
+  int CheckState(const ByteChunk* pChunk, int startPos) const override;
   // After a preset was restored: under the lock, marks every control dirty when the editor
   // surface exists. Host thread.
   void PresetsChangedByHost() override;

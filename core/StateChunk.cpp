@@ -1,5 +1,4 @@
 // The host state block: the writer and the reader (both layouts), see core/StateBlock.h.
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -40,12 +39,71 @@ public:
   template <class T> bool ReadArray(T* dst, int count) {
     return Read(dst, count * static_cast<int>(sizeof(T)));
   }
+  // The int32 at the position without advancing; false when fewer than 4 bytes remain.
+  bool Peek(int32_t* dst) const {
+    if (mPos < 0 || mChunk.Size() - mPos < 4) return false;
+    std::memcpy(dst, mChunk.GetBytes() + mPos, sizeof(*dst));
+    return true;
+  }
   int Pos() const { return mPos; }
 
 private:
   const ByteChunk& mChunk;
   int mPos;
 };
+
+// Everything a block carries, read whole before any of it is taken into the plug-in.
+struct BlockContents {
+  double mFreq[kMaxFilters], mGain[kMaxFilters], mWidth[kMaxFilters];
+  int32_t mChannel[kMaxFilters], mType[kMaxFilters];
+  int32_t mCurrent;
+  char mName[kNameField]; // zero-terminated; empty in the older layout
+  double mParams[kNumParams];
+  int mParamsAt; // position of the parameter block in the chunk
+};
+
+// Reads the block at pos, in either layout. Returns the position after its parameter block, or
+// -1 when the block runs short anywhere (then `out` is incomplete and must not be used).
+int ReadBlock(const ByteChunk& chunk, int pos, BlockContents& out) {
+  BlockReader in(chunk, pos >= 0 && pos <= chunk.Size() ? pos : -1);
+  // The layouts differ by the first int32: 555 is the tag of the current one; anything else is
+  // the first frequency of the older one, read again as part of the array.
+  int32_t tag = 0;
+  const bool current = in.Peek(&tag) && tag == tressel::kStateTag;
+  if (current) in.Read(&tag, 4);
+  const int n = kMaxFilters;
+  in.ReadArray(out.mFreq, n);
+  in.ReadArray(out.mGain, n);
+  in.ReadArray(out.mWidth, n);
+  in.ReadArray(out.mChannel, n);
+  in.ReadArray(out.mType, n);
+  in.Read(&out.mCurrent, 4);
+  std::memset(out.mName, 0, sizeof(out.mName));
+  if (current && in.Read(out.mName, kNameField)) out.mName[kNameField - 1] = '\0';
+  out.mParamsAt = in.Pos();
+  in.ReadArray(out.mParams, kNumParams);
+  return in.Pos();
+}
+
+// The plug-in's settings behind the first positions of the parameter block, by position. The
+// reader takes every one that is not null; the writer stores the ones the sound follows (mHeard)
+// in place of the host parameters' values, which hosts may have moved by automation or through
+// their own parameter list without reaching the sound. Positions 3 and 4 are passed over (the
+// filter arrays carry the current filter's gain and width); positions 8 and 10 only feed copies
+// of the radio values, so the parameters' values stay in the block there.
+struct PositionSetting {
+  double* mSetting;
+  bool mHeard;
+};
+constexpr int kSettingPositions = 11;
+void PositionSettings(IPlugEffect& p, PositionSetting (&out)[kSettingPositions]) {
+  const PositionSetting table[kSettingPositions] = {
+      {&p.mSweepVolume, true},     {&p.mBypassVolume, true},   {&p.mSweepPosition, true},
+      {nullptr, false},            {nullptr, false},           {&p.mCrossfeed, true},
+      {&p.mOutputGainNorm, true},  {&p.mMode, true},           {&p.mChannelSelect, false},
+      {&p.mCrossfeedOn, true},     {&p.mFilterTypeSelect, false}};
+  std::memcpy(out, table, sizeof(table));
+}
 
 } // namespace
 
@@ -63,58 +121,42 @@ bool IPlugEffect::SerializeState(ByteChunk* pChunk) {
   pChunk->PutArray(mFilterType, mFilterCount);
   pChunk->Put(&current);
   pChunk->PutBytes(mPresetName, static_cast<int>(sizeof(mPresetName)));
-  return SerializeParams(pChunk);
+  const int paramsAt = pChunk->Size();
+  if (!SerializeParams(pChunk)) return false;
+  // The parameter block was appended whole behind paramsAt.
+  PositionSetting settings[kSettingPositions];
+  PositionSettings(*this, settings);
+  for (int i = 0; i < kSettingPositions; ++i)
+    if (settings[i].mHeard)
+      std::memcpy(pChunk->GetBytes() + paramsAt + 8 * i, settings[i].mSetting, sizeof(double));
+  return true;
+}
+
+int IPlugEffect::CheckState(const ByteChunk* pChunk, int startPos) const {
+  if (!pChunk) return -1;
+  BlockContents block;
+  return ReadBlock(*pChunk, startPos, block);
 }
 
 int IPlugEffect::UnserializeState(ByteChunk* pChunk, int startPos) {
   if (!pChunk) return -1;
+  // The block is read whole first: one that runs short anywhere is refused and changes nothing.
+  BlockContents block;
+  if (ReadBlock(*pChunk, startPos, block) < 0) return -1;
+
   WDL_MutexLock lock(mMutex);
-  char name[kNameField] = {};
-  // A start outside the chunk reads nothing (but still resets and redesigns below).
-  BlockReader in(*pChunk, startPos >= 0 && startPos <= pChunk->Size() ? startPos : -1);
-
-  // The layouts differ by the first int32: 555 is the tag of the current one; anything else is
-  // the first frequency of the older one, read again as part of the array.
-  int32_t tag = 0;
-  bool current = false;
-  if (in.Pos() >= 0 && pChunk->Size() - in.Pos() >= 4) {
-    std::memcpy(&tag, pChunk->GetBytes() + in.Pos(), sizeof(tag));
-    current = tag == tressel::kStateTag;
-    if (current) in.Read(&tag, 4);
-  } else {
-    in.Read(&tag, 4); // fewer than 4 bytes: every later read fails
-  }
-
-  // Once a read has not fitted, every later one fails: the members after it keep their values.
   const int n = kMaxFilters;
-  in.ReadArray(mFilterFreq, n);
-  in.ReadArray(mFilterGain, n);
-  in.ReadArray(mFilterWidth, n);
-  in.ReadArray(mFilterChannel, n);
-  in.ReadArray(mFilterType, n);
-  int32_t storedCurrent = 0;
-  if (in.Read(&storedCurrent, 4))
-    mCurrentFilter = storedCurrent < 0 ? 0 : (storedCurrent > n - 1 ? n - 1 : storedCurrent);
+  std::memcpy(mFilterFreq, block.mFreq, sizeof(block.mFreq));
+  std::memcpy(mFilterGain, block.mGain, sizeof(block.mGain));
+  std::memcpy(mFilterWidth, block.mWidth, sizeof(block.mWidth));
+  std::memcpy(mFilterChannel, block.mChannel, sizeof(block.mChannel));
+  std::memcpy(mFilterType, block.mType, sizeof(block.mType));
+  mCurrentFilter = block.mCurrent < 0 ? 0 : (block.mCurrent > n - 1 ? n - 1 : block.mCurrent);
+  PositionSetting settings[kSettingPositions];
+  PositionSettings(*this, settings);
+  for (int i = 0; i < kSettingPositions; ++i)
+    if (settings[i].mSetting) *settings[i].mSetting = block.mParams[i];
 
-  if (current) {
-    char field[kNameField];
-    if (in.Read(field, kNameField)) std::memcpy(name, field, kNameField - 1); // name[51] stays 0
-  }
-
-  // The nine settings in position order; the first one that does not fit ends the taking.
-  const int paramsAt = in.Pos();
-  if (paramsAt >= 0) {
-    double* const taken[] = {&mSweepVolume,   &mBypassVolume, &mSweepPosition,   nullptr,
-                             nullptr,         &mCrossfeed,    &mOutputGainNorm,  &mMode,
-                             &mChannelSelect, &mCrossfeedOn,  &mFilterTypeSelect};
-    for (int i = 0; i < static_cast<int>(sizeof(taken) / sizeof(taken[0])); ++i) {
-      const int at = paramsAt + 8 * i;
-      if (pChunk->Size() - at < 8) break;
-      if (taken[i]) std::memcpy(taken[i], pChunk->GetBytes() + at, sizeof(double));
-    }
-  }
-
-  // Derived values from the settings as they now stand.
   DeriveStoredSettings();
 
   if (GetGUI() && mFilterNumberEntry) {
@@ -129,8 +171,9 @@ int IPlugEffect::UnserializeState(ByteChunk* pChunk, int startPos) {
   RaschetKoef();
 
   // The design above empties the name; the stored one (or none) is put back after it.
-  std::memcpy(mPresetName, name, sizeof(mPresetName));
+  static_assert(sizeof(mPresetName) == kNameField, "the name field is the name buffer");
+  std::memcpy(mPresetName, block.mName, sizeof(mPresetName));
   if (mPresetNameText) mPresetNameText->SetTextFromPlug(mPresetName);
 
-  return UnserializeParams(pChunk, paramsAt);
+  return UnserializeParams(pChunk, block.mParamsAt);
 }

@@ -30,6 +30,7 @@ void IPlugEffect::DeriveStoredSettings() {
   mSweepFreqTarget = sweepFreq;
   mSweepFreq = sweepFreq;
   mSweepFreqLast = sweepFreq;
+  EndFrequencyRamp();
   mCrossfeedFreq = Derived(mCrossfeed, 1.60206, 0.0, 100.0);
 
   // d = -6 (1 - n) dB; the gain is 10^(d / 20) and the read-out shows 0 for d > -1e-7.

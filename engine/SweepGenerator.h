@@ -29,4 +29,11 @@ struct SweepGenerator {
   double mSweepFreq = mSweepFreqTarget;
   // Oscillator phase in radians, 0 <= phase < 2 pi.
   double mSweepPhase = 0.0;
+
+  // Drops what is left of a running frequency ramp, so that a frequency set together with its
+  // target and last target (a load) stands at once. Lock held by the caller.
+  void EndFrequencyRamp() {
+    mSweepFreqSteps = 0;
+    mSweepFreqRatio = 1.0;
+  }
 };

@@ -89,6 +89,12 @@ int IPlugBase::UnserializeState(ByteChunk* pChunk, int startPos) {
   return UnserializeParams(pChunk, startPos);
 }
 
+int IPlugBase::CheckState(const ByteChunk* pChunk, int startPos) const {
+  const long long end = static_cast<long long>(startPos) + 8LL * NParams();
+  if (!pChunk || startPos < 0 || end > pChunk->Size()) return -1;
+  return static_cast<int>(end);
+}
+
 IParam* IPlugBase::GetParam(int idx) const {
   if (idx < 0 || idx >= NParams()) return nullptr;
   return const_cast<IParam*>(&mParams[static_cast<size_t>(idx)]);

@@ -60,6 +60,10 @@ public:
   virtual int UnserializeState(ByteChunk* pChunk, int startPos);
   // Called after a preset was restored. Default: nothing. Host thread.
   virtual void PresetsChangedByHost() {}
+  // The position UnserializeState would return for the state at startPos (-1: it would refuse
+  // it), found without changing anything; lets a bank be checked whole before any of it is
+  // taken. Default: a parameter block (NParams() doubles) fits. Any thread; reads the chunk only.
+  virtual int CheckState(const ByteChunk* pChunk, int startPos) const;
 
   // Hooks towards the host, implemented by the wrappers (the base does nothing). ----------
 
@@ -110,7 +114,8 @@ public:
   // Presets. -------------------------------------------------------------------------------
 
   int NPresets() const { return mPresets.GetSize(); }
-  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+  // Any thread: the index is written under the lock and read without it.
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx.load(std::memory_order_relaxed); }
   // The preset's name, or "" for a bad index. Guarded by the lock.
   const char* GetPresetName(int idx) const;
   // The preset slot at idx, or null. Guarded by the lock.
@@ -131,10 +136,12 @@ public:
   // Appends every preset: int32 name length, the name's bytes, one byte 1 or 0 (holds a state
   // or not) and, when 1, its block. False when the buffer could not grow. Takes the lock.
   bool SerializePresets(ByteChunk* pChunk);
-  // Reads presets written by SerializePresets from startPos: each stored block is read with
-  // UnserializeState and, when that succeeded, the preset's block is replaced by the writer's
-  // output. Finally the current preset is restored. Returns the position after the last preset
-  // read, or -1 when the data ran short or a block failed. Takes the lock.
+  // Reads presets written by SerializePresets from startPos. The whole bank is checked first
+  // (names, flags, and each stored block with CheckState): when any of it runs short or a block
+  // would be refused, -1 is returned and nothing changes. Otherwise each stored block is read
+  // with UnserializeState and, when that succeeded, the preset's block is replaced by the
+  // writer's output; finally the current preset is restored. Returns the position after the
+  // last preset, or -1. Takes the lock.
   int UnserializePresets(ByteChunk* pChunk, int startPos);
 
   // Chunk header. --------------------------------------------------------------------------
@@ -211,7 +218,8 @@ private:
   IGraphics* mGraphics = nullptr;
   std::vector<IParam> mParams;
   WDL_PtrList<IPreset> mPresets;
-  int mCurrentPresetIdx = 0;
+  // Written under the lock; atomic so that hosts may ask for it from any thread.
+  std::atomic<int> mCurrentPresetIdx{0};
 
   char mEffectName[kIdentityNameSize] = {};
   char mProductName[kIdentityNameSize] = {};

@@ -42,7 +42,7 @@ bool IPlugBase::RestorePreset(int idx) {
   IPreset* pPreset = mPresets.Get(idx);
   if (!pPreset || !pPreset->mInitialized) return false;
   if (UnserializeState(&pPreset->mChunk, 0) < 1) return false;
-  mCurrentPresetIdx = idx;
+  mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
   PresetsChangedByHost();
   RedrawParamControls();
   return true;
@@ -50,7 +50,7 @@ bool IPlugBase::RestorePreset(int idx) {
 
 void IPlugBase::ModifyCurrentPreset(const char* name) {
   WDL_MutexLock lock(&mMutex);
-  IPreset* pPreset = mPresets.Get(mCurrentPresetIdx);
+  IPreset* pPreset = mPresets.Get(GetCurrentPresetIdx());
   if (!pPreset) return;
   ByteChunk state;
   if (SerializeState(&state)) {
@@ -77,13 +77,21 @@ bool IPlugBase::SerializePresets(ByteChunk* pChunk) {
 int IPlugBase::UnserializePresets(ByteChunk* pChunk, int startPos) {
   if (!pChunk) return -1;
   WDL_MutexLock lock(&mMutex);
-  int pos = startPos;
   WDL_String name;
+  uint8_t holds = 0;
+  // A bank that is refused anywhere changes nothing: its framing and every stored block are
+  // checked before any of it is taken.
+  int pos = startPos;
+  for (int i = 0; i < mPresets.GetSize() && pos >= 0; ++i) {
+    pos = pChunk->Get(&holds, pChunk->GetStr(&name, pos));
+    if (pos >= 0 && holds) pos = CheckState(pChunk, pos);
+  }
+  if (pos < 0) return -1;
+
+  pos = startPos;
   for (int i = 0; i < mPresets.GetSize() && pos >= 0; ++i) {
     IPreset* pPreset = mPresets.Get(i);
-    pos = pChunk->GetStr(&name, pos);
-    uint8_t holds = 0;
-    pos = pChunk->Get(&holds, pos);
+    pos = pChunk->Get(&holds, pChunk->GetStr(&name, pos));
     if (pos < 0) break;
     pPreset->SetName(name.Get());
     if (holds) {
@@ -97,8 +105,7 @@ int IPlugBase::UnserializePresets(ByteChunk* pChunk, int startPos) {
       }
     }
   }
-  // Brings the plug-in back to a complete state, also after a partial read.
-  RestorePreset(mCurrentPresetIdx);
+  RestorePreset(GetCurrentPresetIdx());
   return pos;
 }
 

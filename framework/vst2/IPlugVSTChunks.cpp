@@ -4,7 +4,8 @@
 // followed by the state block; a bank chunk is the header followed by every preset
 // (IPlugBase::SerializePresets), with the current preset refreshed from the current state first.
 // On restore a chunk that starts with the header's magic is read from behind the header, any
-// other chunk from its start.
+// other chunk from its start. A chunk that the reader refuses changes nothing and is reported
+// as refused to the host.
 
 #include <cstring>
 
@@ -75,8 +76,9 @@ vst2::IntPtr IPlugVST::SetChunk(vst2::Int32 kind, vst2::IntPtr size, const void*
     WDL_MutexLock lock(mMutex);
     const int version = GetIPlugVerFromChunk(&chunk, &pos);
     if (kind == vst2::kChunkProgram || version < kIPlugChunkVersion) {
+      // A refused block leaves the current preset's stored block alone too.
       pos = UnserializeState(&chunk, pos);
-      ModifyCurrentPreset();
+      if (pos >= 0) ModifyCurrentPreset();
     } else {
       pos = UnserializePresets(&chunk, pos);
     }

@@ -4,7 +4,7 @@
 // block followed by an int32 (little-endian) holding the bypass switch. On restore the stream
 // is read until the block's length has arrived or the stream delivers no more; exactly the
 // bytes that arrived reach the state reader, so a short stored block is read as short and
-// refused by the reader, and the refusal is reported to the host.
+// refused by the reader (which then changes nothing), and the refusal is reported to the host.
 #include <cstdint>
 
 #include "framework/vst3/IPlugVST3.h"
@@ -53,9 +53,10 @@ bool IPlugVST3::ReadStateFromStream(IBStream* stream, bool* pComplete) {
   const int got = ReadAll(stream, block.GetBytes(), expected);
   block.Resize(got);
   if (pComplete) *pComplete = got == expected;
-  const int pos = UnserializeState(&block, 0);
+  // A refused block has changed nothing: there is nothing to show either.
+  if (UnserializeState(&block, 0) < 0) return false;
   RedrawParamControls();
-  return pos >= 0;
+  return true;
 }
 
 tresult IPlugVST3::Component::getState(IBStream* state) {

@@ -202,7 +202,7 @@ TEST_F(PlugFixture, StateBlockLayout) {
 }
 
 // A block of either layout gives back its parameter values and takes its settings as stored; a
-// short block is refused with -1 after taking what fitted (the state block tests cover the rest).
+// short block is refused with -1 and changes nothing (the state block tests cover the rest).
 TEST_F(PlugFixture, StateReaderTakesParametersOfEitherLayoutAndRefusesShortBlocks) {
   ByteChunk c;
   ASSERT_TRUE(mPlug->SerializeState(&c));
@@ -228,7 +228,7 @@ TEST_F(PlugFixture, StateReaderTakesParametersOfEitherLayoutAndRefusesShortBlock
   EXPECT_EQ(mPlug->UnserializeState(&c, -1), -1);
   EXPECT_EQ(mPlug->UnserializeState(&c, 1 << 30), -1);
   EXPECT_EQ(mPlug->UnserializeState(nullptr, 0), -1);
-  EXPECT_EQ(mPlug->GetParam(5)->Value(), 0.25); // from the last short block, which held it
+  EXPECT_EQ(mPlug->GetParam(5)->Value(), 0.75); // still from the older block
 }
 
 // Ids outside 0..200, and ids without a case, change nothing.

@@ -315,24 +315,47 @@ TEST(IPlugBasePresets, BankRoundTripsIntoAnotherInstance) {
   EXPECT_STREQ(d.GetPresetName(1), "Empty");
 }
 
-// Every truncation of a bank: no crash, -1, and the plug-in is left in the state of its
-// current preset.
-TEST(IPlugBasePresets, TruncatedBanksFailAndLeaveACompleteState) {
+// Every truncation of a bank, and a bank whose last block its reader refuses: no crash, -1,
+// and nothing changes: not the state, not any preset's name or block, not the current preset.
+TEST(IPlugBasePresets, RefusedBanksChangeNothing) {
   TestPlug a(2, 3);
   FillBank(a);
   ByteChunk bank;
   ASSERT_TRUE(a.SerializePresets(&bank));
+  auto snapshot = [](TestPlug& p) {
+    ByteChunk all;
+    p.SerializeState(&all);
+    p.SerializePresets(&all);
+    const int32_t current = p.GetCurrentPresetIdx();
+    all.Put(&current);
+    return all;
+  };
+  TestPlug b(2, 3);
+  FillBank(b);
+  b.mSetting = 0.7; // the state differs from every stored preset
+  ASSERT_TRUE(b.RestorePreset(2));
+  b.mSetting = 0.7;
+  const ByteChunk before = snapshot(b);
   for (int len = 0; len < bank.Size(); ++len) {
     ByteChunk cut;
     cut.PutBytes(bank.GetBytes(), len);
-    TestPlug b(2, 3);
-    b.MakeDefaultPreset("x", 3);
     EXPECT_EQ(b.UnserializePresets(&cut, 0), -1) << len;
-    ByteChunk now;
-    b.SerializeState(&now);
-    EXPECT_TRUE(now.IsEqual(b.GetPreset(b.GetCurrentPresetIdx())->mChunk)) << len;
+    ASSERT_TRUE(snapshot(b).IsEqual(before)) << len;
   }
-  TestPlug b(2, 3);
+  // Whole framing, but the last preset's block is one its reader refuses (no setting in it).
+  ByteChunk foreign;
+  for (int i = 0; i < 3; ++i) {
+    foreign.PutStr("x");
+    const uint8_t holds = 1;
+    foreign.Put(&holds);
+    if (i < 2) foreign.PutChunk(&a.GetPreset(i)->mChunk);
+  }
+  const double onlyOne = 0.5;
+  foreign.Put(&onlyOne);
+  EXPECT_EQ(b.UnserializePresets(&foreign, 0), -1);
+  EXPECT_TRUE(snapshot(b).IsEqual(before));
+  EXPECT_EQ(b.mPresetsChanged, 2);
   EXPECT_EQ(b.UnserializePresets(nullptr, 0), -1);
   EXPECT_EQ(b.UnserializePresets(&bank, -1), -1);
+  EXPECT_TRUE(snapshot(b).IsEqual(before));
 }

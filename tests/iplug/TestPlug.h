@@ -30,12 +30,19 @@ public:
     if (pChunk->Put(&mSetting) <= 0) return false;
     return SerializeParams(pChunk);
   }
+  // A block that does not fit whole is refused and changes nothing.
   int UnserializeState(ByteChunk* pChunk, int startPos) override {
     WDL_MutexLock lock(&mMutex);
+    if (CheckState(pChunk, startPos) < 0) return -1;
     double v = 0.0;
-    int pos = pChunk->Get(&v, startPos);
-    if (pos >= 0) mSetting = v;
+    const int pos = pChunk->Get(&v, startPos);
+    mSetting = v;
     return UnserializeParams(pChunk, pos);
+  }
+  int CheckState(const ByteChunk* pChunk, int startPos) const override {
+    double v = 0.0;
+    const int pos = pChunk ? pChunk->Get(&v, startPos) : -1;
+    return pos < 0 ? -1 : IPlugBase::CheckState(pChunk, pos);
   }
   void OnParamChange(int paramIdx) override {
     WDL_MutexLock lock(&mMutex);

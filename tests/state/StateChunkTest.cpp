@@ -1,5 +1,6 @@
 // The host state block in process: the fresh block byte for byte, round trips of both layouts,
-// every truncation, stored values out of range, and the settings the reader takes or leaves.
+// every truncation refused whole, stored values out of range, the settings the reader takes or
+// leaves and the writer saves, and the sweep after a load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,68 +136,55 @@ TEST_F(StateChunkTest, BothLayoutsRoundTripAtAnyStart) {
   }
 }
 
-// Cut anywhere, a block gives exactly the fields that fit whole (in order) and returns -1.
-TEST_F(StateChunkTest, EveryTruncationOfBothLayouts) {
-  const StateValues before = Distinct(0.5), after = Distinct(0.05);
+// Cut anywhere, a block of either layout is refused whole: -1, and nothing of the plug-in
+// changes (filters, current filter, name, settings, parameters, undo history, coefficients,
+// filter states, the editor's read-outs).
+TEST_F(StateChunkTest, EveryTruncationIsRefusedAndChangesNothing) {
   IPlugEffect& p = *mPlug;
+  ASSERT_EQ(Read(p, Encode(Distinct(0.5))), 3500);
+  // An undo history of several entries, a filter changed since, and some audio through it.
+  for (int i = 0; i < 3; ++i) {
+    p.mFilterGain[p.mCurrentFilter] = 0.1 * (i + 1);
+    p.undo_add();
+  }
+  p.RaschetKoef();
+  std::strcpy(p.mPresetName, "kept");
+  statetest::Run(p, 64);
+  const std::vector<uint8_t> before = statetest::Snapshot(p);
   for (bool currentLayout : {true, false}) {
-    const std::vector<uint8_t> full = Encode(after, currentLayout);
-    const std::vector<uint8_t> reset = Encode(before);
-    const int o = currentLayout ? 4 : 0; // offset of the first frequency
-    const int ends[6] = {o + 792, o + 1584, o + 2376, o + 2772, o + 3168, o + 3172};
-    const int params = currentLayout ? 3228 : 3172;
-    for (int len = 0; len <= static_cast<int>(full.size()); ++len) {
+    const std::vector<uint8_t> full = Encode(Distinct(0.05), currentLayout);
+    for (int len = 0; len < static_cast<int>(full.size()); ++len) {
       SCOPED_TRACE(testing::Message() << "current layout " << currentLayout << " length " << len);
-      ASSERT_EQ(Read(p, reset), 3500);
-      p.undo_add();
       const std::vector<uint8_t> cut(full.begin(), full.begin() + len);
-      const int r = Read(p, cut);
-      ASSERT_EQ(r, len == static_cast<int>(full.size()) ? len : -1);
-      auto has = [&](int end) { return len >= end; };
-      ASSERT_EQ(std::memcmp(p.mFilterFreq, has(ends[0]) ? after.freq : before.freq, 792), 0);
-      ASSERT_EQ(std::memcmp(p.mFilterGain, has(ends[1]) ? after.gain : before.gain, 792), 0);
-      ASSERT_EQ(std::memcmp(p.mFilterWidth, has(ends[2]) ? after.width : before.width, 792), 0);
-      ASSERT_EQ(std::memcmp(p.mFilterChannel, has(ends[3]) ? after.channel : before.channel, 396),
-                0);
-      ASSERT_EQ(std::memcmp(p.mFilterType, has(ends[4]) ? after.type : before.type, 396), 0);
-      ASSERT_EQ(p.mCurrentFilter, has(ends[5]) ? after.current : before.current);
-      ASSERT_STREQ(p.mPresetName, currentLayout && len >= 3228 ? after.name : "");
-      for (int i = 0; i < kNumParams; ++i) {
-        const bool fits = len >= params + 8 * (i + 1);
-        if (double* s = Setting(p, i)) {
-          ASSERT_EQ(*s, fits ? after.params[i] : before.params[i]);
-        }
-        // The parameter at which the block runs short is set to 0; the later ones keep theirs.
-        const bool shortHere = len >= params && (len - params) / 8 == i;
-        const double expected = fits ? after.params[i] : shortHere ? 0.0 : before.params[i];
-        ASSERT_EQ(Param(p, i), expected) << "parameter " << i;
-      }
-      // Every read leaves one undo entry, the current filter's snapshot.
-      ASSERT_EQ(p.mUndoTop, 0);
-      ASSERT_EQ(p.mUndoCursor, 0);
-      ASSERT_EQ(p.mUndoFilter[0], p.mCurrentFilter);
-      ASSERT_EQ(p.mUndoGain[0], p.mFilterGain[p.mCurrentFilter]);
+      ASSERT_EQ(Read(p, cut), -1);
+      ASSERT_EQ(statetest::Snapshot(p), before);
     }
+    // At a start behind the chunk's end, or cut one byte short behind other bytes.
+    std::vector<uint8_t> behind(8, 0xA5);
+    behind.insert(behind.end(), full.begin(), full.end() - 1);
+    EXPECT_EQ(Read(p, behind, 8), -1);
+    EXPECT_EQ(Read(p, full, static_cast<int>(full.size()) + 1), -1);
+    EXPECT_EQ(statetest::Snapshot(p), before);
   }
 }
 
-// A 3-byte block reads nothing, yet the coefficients are designed anew from the members as they
-// stand: the sound equals that of an instance that read the same values whole.
-TEST_F(StateChunkTest, ShortBlockStillRedesigns) {
-  IPlugEffect& p = *mPlug;
-  StateValues v = Fresh();
-  v.gain[0] = 0.9;
-  v.freq[0] = 0.4;
-  p.mFilterGain[0] = 0.9; // changed without a design
-  p.mFilterFreq[0] = 0.4;
-  std::strcpy(p.mPresetName, "old");
-  EXPECT_EQ(Read(p, {0x2B, 0x02, 0x00}), -1);
-  EXPECT_STREQ(p.mPresetName, "");
-  IPlugEffect q{IPlugInstanceInfo{}};
-  ASSERT_EQ(Read(q, Encode(v)), 3500);
-  EXPECT_EQ(statetest::Run(p, 256), statetest::Run(q, 256));
-  IPlugEffect fresh{IPlugInstanceInfo{}};
-  EXPECT_NE(statetest::Run(q, 256), statetest::Run(fresh, 256));
+// The refused block really changes nothing: an instance that read a 3-byte or a 1000-byte
+// block sounds, from then on, exactly like its twin that read nothing (no redesign, no reset of
+// the filter states), and keeps its name.
+TEST_F(StateChunkTest, RefusedBlockLeavesTheSoundAsItWas) {
+  const std::vector<uint8_t> full = Encode(Distinct(0.05));
+  for (size_t len : {3u, 1000u, 3499u}) {
+    SCOPED_TRACE(len);
+    IPlugEffect p{IPlugInstanceInfo{}}, twin{IPlugInstanceInfo{}};
+    for (IPlugEffect* q : {&p, &twin}) {
+      ASSERT_EQ(Read(*q, Encode(Distinct(0.5))), 3500);
+      statetest::Run(*q, 100); // filter states away from rest
+      std::strcpy(q->mPresetName, "old");
+    }
+    EXPECT_EQ(Read(p, std::vector<uint8_t>(full.begin(), full.begin() + len)), -1);
+    EXPECT_STREQ(p.mPresetName, "old");
+    EXPECT_EQ(statetest::Run(p, 256), statetest::Run(twin, 256));
+  }
 }
 
 // Stored values the reader holds or leaves: the current filter clamped, a setting taken as
@@ -287,31 +275,104 @@ TEST_F(StateChunkTest, PresetNameSurvivesRestoreUntilTheNextDesign) {
   EXPECT_STREQ(q.mPresetName, "");
 }
 
-// Host automation stays in the parameters: the filter and the sound keep their values, the saved
-// block carries the host's values, and restoring it moves the settings of the position table.
-TEST_F(StateChunkTest, AutomationReachesTheBlockNotTheSound) {
+// Host automation stays in the parameters: the filter and the sound keep their values, and so
+// does the saved block: at the positions the reader takes into what the sound follows it holds
+// the plug-in's own settings, so the restored instance sounds as the saved one did. The gain
+// position, which the reader passes over, keeps the host's value.
+TEST_F(StateChunkTest, AutomationReachesNeitherTheSoundNorTheSavedSettings) {
   IPlugEffect& p = *mPlug;
   IPlugEffect reference{IPlugInstanceInfo{}};
   const double gainBefore = p.mFilterGain[0];
-  p.GetParam(3)->Set(0.9); // "Gain"
-  p.OnParamChange(3);
-  p.GetParam(0)->Set(0.3); // "Sweep signal volume"
-  p.OnParamChange(0);
+  const std::vector<uint8_t> fresh = Write(p);
+  const struct {
+    int slot;
+    double value;
+  } automation[] = {{0, 0.3}, {1, 0.5}, {2, 0.9}, {3, 0.9}, {5, 0.1},
+                    {6, 0.2}, {7, 1.0}, {8, 1.0}, {9, 1.0}, {10, 0.5}};
+  for (const auto& a : automation) {
+    p.GetParam(a.slot)->Set(a.value);
+    p.OnParamChange(a.slot);
+  }
   EXPECT_EQ(p.mFilterGain[0], gainBefore);
   EXPECT_EQ(p.mSweepVolume, 0.8);
   EXPECT_EQ(statetest::Run(p, 128), statetest::Run(reference, 128));
   const std::vector<uint8_t> block = Write(p);
+  // Only the positions that no sound follows carry the host's values: 3 and 4 (passed over),
+  // 8 and 10 (the radio copies).
+  for (int k = 0; k < kNumParams; ++k) {
+    double stored, was;
+    std::memcpy(&stored, block.data() + tressel::kStateParamsOffset + 8 * k, 8);
+    std::memcpy(&was, fresh.data() + tressel::kStateParamsOffset + 8 * k, 8);
+    const bool hostValue = k == 3 || k == 4 || k == 8 || k == 10;
+    EXPECT_EQ(stored, hostValue ? Param(p, k) : was) << "position " << k;
+  }
+  EXPECT_TRUE(std::equal(block.begin(), block.begin() + tressel::kStateParamsOffset, fresh.begin()));
+
+  IPlugEffect restored{IPlugInstanceInfo{}};
+  ASSERT_EQ(Read(restored, block), 3500);
+  EXPECT_EQ(restored.mSweepVolume, 0.8);
+  EXPECT_EQ(restored.mMode, ModeEQ);
+  EXPECT_EQ(restored.mFilterGain[0], gainBefore);
+  EXPECT_EQ(Param(restored, 7), ModeEQ);
+  EXPECT_EQ(Param(restored, 3), 0.9);
+  EXPECT_EQ(statetest::Run(restored, 256, 0.4), statetest::Run(reference, 256, 0.4));
+  EXPECT_EQ(Write(restored), block);
+}
+
+// Settings that the plug-in holds apart from their parameters (a preset's value outside the
+// fader's range, the clip lamp's gain below the fader's 0) are saved as the plug-in plays them.
+TEST_F(StateChunkTest, SavedSettingsAreThoseThePlugInPlays) {
+  IPlugEffect& p = *mPlug;
+  {
+    WDL_MutexLock lock(p.GetMutex());
+    p.mOutputGainNorm = -0.0034;
+    p.mBypassVolume = 0.25;
+  }
+  const std::vector<uint8_t> block = Write(p);
   double stored[2];
-  std::memcpy(stored, block.data() + tressel::kStateParamsOffset, sizeof(stored));
-  EXPECT_EQ(stored[0], 0.3);
-  ASSERT_EQ(Read(reference, block), 3500);
-  EXPECT_EQ(reference.mSweepVolume, 0.3);
-  EXPECT_EQ(reference.mFilterGain[0], gainBefore);
-  EXPECT_EQ(Param(reference, 3), 0.9);
+  std::memcpy(&stored[0], block.data() + tressel::kStateParamsOffset + 8 * 6, 8);
+  std::memcpy(&stored[1], block.data() + tressel::kStateParamsOffset + 8 * 1, 8);
+  EXPECT_EQ(stored[0], -0.0034);
+  EXPECT_EQ(stored[1], 0.25);
+  EXPECT_EQ(Param(p, 6), 1.0);
+}
+
+// A load in the middle of a running sweep glide ends it: the sweep stands at the loaded
+// frequency from the first frame on and stays there (state reader and preset file alike).
+TEST_F(StateChunkTest, LoadEndsARunningSweepGlide) {
+  IPlugEffect& p = *mPlug;
+  const std::string preset = mDocs.Path() + "/low.hdp";
+  StateValues v = Fresh();
+  v.params[2] = 0.3; // 20 * 10^0.9 Hz
+  v.params[7] = ModeSweep;
+  const double loaded = 20.0 * std::pow(10.0, 3.0 * 0.3);
+  ASSERT_EQ(Read(p, Encode(v)), 3500);
+  mPlatform.QueueFilePromptAnswer(preset);
+  p.from_GUI(Save);
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "preset file" : "state block");
+    {
+      WDL_MutexLock lock(p.GetMutex());
+      p.mSweepFreqTarget = 5000.0; // as the sweep fader sets it: a 1000-frame glide
+    }
+    statetest::Run(p, 300);
+    ASSERT_GT(p.mSweepFreqSteps, 0);
+    if (fromFile) {
+      mPlatform.QueueFilePromptAnswer(preset);
+      p.from_GUI(Load);
+    } else {
+      ASSERT_EQ(Read(p, Encode(v)), 3500);
+    }
+    for (int block = 0; block < 10; ++block) {
+      statetest::Run(p, 100);
+      ASSERT_EQ(p.mSweepFreq, loaded) << "after " << 100 * (block + 1) << " frames";
+    }
+    EXPECT_EQ(p.mSweepFreqSteps, 0);
+  }
 }
 
 // The default preset holds the fresh block: restoring it brings the fresh state back; a preset
-// whose stored block is short fails and leaves the state as the reader left it.
+// whose stored block is short fails and changes nothing.
 TEST_F(StateChunkTest, PresetRestore) {
   IPlugEffect& p = *mPlug;
   ASSERT_EQ(p.NPresets(), 1);
@@ -326,9 +387,11 @@ TEST_F(StateChunkTest, PresetRestore) {
   const std::vector<uint8_t> cut(full.begin(), full.begin() + 900);
   preset->mChunk.Clear();
   preset->mChunk.PutBytes(cut.data(), static_cast<int>(cut.size()));
+  ASSERT_EQ(Read(p, Encode(Distinct(0.5))), 3500);
+  p.undo_add();
+  const std::vector<uint8_t> before = statetest::Snapshot(p);
   EXPECT_FALSE(p.RestorePreset(0));
-  EXPECT_EQ(p.mFilterFreq[0], Distinct(0.05).freq[0]); // the frequencies fitted
-  EXPECT_EQ(p.mFilterGain[0], 0.5);
+  EXPECT_EQ(statetest::Snapshot(p), before);
 }
 
 TEST_F(StateChunkTest, PresetsChangedByHostMarksEveryControl) {

@@ -37,7 +37,8 @@ TEST_F(StateHostileAudioTest, RestoredHostileBlocksPlayFiniteAudioInEveryMode) {
     const char* file;
     size_t skip; // leading bytes that are not part of the state block
   } blocks[] = {
-      // A current-layout block cut short: refused, but what fitted has been taken.
+      // A current-layout block cut short inside its parameter block (refused as it stands):
+      // completed with the fresh parameter block, it is taken whole.
       {"fuzz/corpus/state/nonfinite-audio", 0},
       // The load-and-draw input: a selector byte, then an older-layout block.
       {"fuzz/corpus/load_draw/state-nonfinite-audio", 1},
@@ -47,8 +48,11 @@ TEST_F(StateHostileAudioTest, RestoredHostileBlocksPlayFiniteAudioInEveryMode) {
     const std::vector<uint8_t> bytes = CorpusFile(block.file);
     ASSERT_GT(bytes.size(), block.skip);
     mPlug = std::make_unique<IPlugEffect>(IPlugInstanceInfo{});
-    statetest::Read(
-        *mPlug, std::vector<uint8_t>(bytes.begin() + static_cast<long>(block.skip), bytes.end()));
+    std::vector<uint8_t> stored(bytes.begin() + static_cast<long>(block.skip), bytes.end());
+    const std::vector<uint8_t> fresh = statetest::Write(*mPlug);
+    if (stored.size() < fresh.size() && stored.size() > tressel::kStateParamsOffset)
+      stored.insert(stored.end(), fresh.begin() + static_cast<long>(stored.size()), fresh.end());
+    ASSERT_GT(statetest::Read(*mPlug, stored), 0);
     // The block must still carry what once broke the audio.
     ASSERT_TRUE(HoldsHostileSettings(*mPlug));
     for (double mode : {0.0, 0.5, 1.0}) {

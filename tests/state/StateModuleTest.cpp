@@ -3,11 +3,13 @@
 // bank chunks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/vst2/Vst2Opcodes.h"
 #include "tests/state/StateTestSupport.h"
 #include "tests/vst2/ModuleHost.h"
 #include "tests/vst3/Vst3ModuleHost.h"
@@ -125,15 +127,112 @@ TEST_F(StateModuleTest, Vst3OlderAndShortStreams) {
   std::vector<uint8_t> expected = SampleBlock();
   std::memset(expected.data() + tressel::kStateParamsOffset - 52, 0, 52);
   EXPECT_EQ(vst3test::ComponentState(inst.component), expected);
-  for (size_t len : {0u, 3u, 1000u, 3300u}) {
-    SCOPED_TRACE(len);
-    std::vector<uint8_t> cut = SampleBlock();
-    cut.resize(len);
-    vst3test::MemoryStream s(cut, 1);
-    EXPECT_EQ(inst.component->setState(&s), vst3::kResultFalse);
-    EXPECT_EQ(vst3test::ComponentState(inst.component).size(), 3500u);
-  }
   vst3test::StopInstance(inst);
+}
+
+// A refused block changes nothing: component or controller state cut short (the first 1000
+// bytes of a 3500-byte block, among others) reports failure and leaves the block the plug-in
+// writes, its parameters and its sound exactly as they were.
+TEST_F(StateModuleTest, Vst3RefusedStreamsChangeNothing) {
+  vst3test::Module module(vst3test::TestBundleBinary());
+  ASSERT_TRUE(module.Ok()) << module.Error();
+  vst3test::HostContext context;
+  // inst meets the refused streams; its twin never does, and must go on sounding the same.
+  vst3test::Instance inst, twin;
+  const std::vector<uint8_t> held = SampleBlock();
+  for (vst3test::Instance* i : {&inst, &twin}) {
+    ASSERT_TRUE(i->Create(module));
+    ASSERT_TRUE(vst3test::StartInstance(*i, &context, 44100.0, 512, vst3::kSample32));
+    vst3test::MemoryStream s(held);
+    ASSERT_EQ(i->component->setState(&s), vst3::kResultOk);
+  }
+  std::vector<double> params;
+  for (int i = 0; i < kNumParams; ++i)
+    params.push_back(inst.controller->getParamNormalized(static_cast<vst3::ParamID>(i)));
+  std::vector<uint8_t> other = SampleBlock();
+  for (size_t i = 4; i < other.size(); i += 8)
+    other[i] ^= 0x01; // every field differs from the held block
+  for (size_t len : {0u, 3u, 1000u, 3300u, 3444u, 3499u}) {
+    for (bool controller : {false, true}) {
+      SCOPED_TRACE(testing::Message() << len << (controller ? " controller" : " component"));
+      const std::vector<uint8_t> cut(other.begin(), other.begin() + static_cast<long>(len));
+      vst3test::MemoryStream s(cut, 1);
+      EXPECT_EQ(controller ? inst.controller->setState(&s) : inst.component->setState(&s),
+                vst3::kResultFalse);
+      EXPECT_EQ(vst3test::ComponentState(inst.component), held);
+      for (int i = 0; i < kNumParams; ++i)
+        EXPECT_EQ(inst.controller->getParamNormalized(static_cast<vst3::ParamID>(i)), params[i])
+            << i;
+      EXPECT_EQ(Sound(inst), Sound(twin));
+    }
+  }
+  vst3test::StopInstance(twin);
+  vst3test::StopInstance(inst);
+}
+
+// What a host sets through its own parameter list (it never reaches the sound) is not what a
+// saved project brings back either: a project heard in EQ at full level reopens in EQ at full
+// level, not in Bypass at the level the host set.
+TEST_F(StateModuleTest, Vst3HostParameterChangesDoNotReachTheSavedSound) {
+  vst3test::Module module(vst3test::TestBundleBinary());
+  ASSERT_TRUE(module.Ok()) << module.Error();
+  vst3test::HostContext context;
+  vst3test::Instance saved;
+  ASSERT_TRUE(saved.Create(module));
+  ASSERT_TRUE(vst3test::StartInstance(saved, &context, 48000.0, 512, vst3::kSample32));
+  vst3test::ParamChanges changes;
+  changes.Add(7, 1.0); // "Sweep/EQ/Bypass": Bypass
+  changes.Add(1, 0.5); // "Bypass signal volume": -30 dB
+  float silence[64] = {}, l[64] = {}, r[64] = {};
+  float* in[2] = {silence, silence};
+  float* out[2] = {l, r};
+  ASSERT_EQ(vst3test::Process<float>(saved.processor, in, 2, out, 2, 64, &changes),
+            vst3::kResultOk);
+  ASSERT_EQ(saved.controller->getParamNormalized(7), 1.0);
+  const std::vector<float> heard = Sound(saved);
+  EXPECT_FLOAT_EQ(*std::max_element(heard.begin(), heard.end()), 0.3f); // EQ at 0 dB
+  const std::vector<uint8_t> project = vst3test::ComponentState(saved.component);
+
+  vst3test::Instance reopened;
+  ASSERT_TRUE(reopened.Create(module));
+  ASSERT_TRUE(vst3test::StartInstance(reopened, &context, 48000.0, 512, vst3::kSample32));
+  vst3test::MemoryStream s(project);
+  ASSERT_EQ(reopened.component->setState(&s), vst3::kResultOk);
+  EXPECT_EQ(Sound(reopened), heard);
+  EXPECT_EQ(reopened.controller->getParamNormalized(7), 0.5);
+  EXPECT_EQ(reopened.controller->getParamNormalized(1), 1.0);
+  vst3test::StopInstance(reopened);
+  vst3test::StopInstance(saved);
+}
+
+TEST_F(StateModuleTest, Vst2HostParameterChangesDoNotReachTheSavedSound) {
+  vst2test::Module module(vst2test::TestModulePath());
+  ASSERT_TRUE(module.Loaded()) << module.Error();
+  vst2test::Instance saved(module.Entry());
+  ASSERT_TRUE(saved.Valid());
+  saved.Start();
+  auto sound = [](vst2test::Instance& inst) {
+    std::vector<float> l(64), r(64), ol(64), orr(64);
+    for (int i = 0; i < 64; ++i) {
+      l[i] = 0.3f * static_cast<float>((i * 7 % 13) - 6) / 6.0f;
+      r[i] = -l[i];
+    }
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    inst.Get()->processReplacing(inst.Get(), in, out, 64);
+    ol.insert(ol.end(), orr.begin(), orr.end());
+    return ol;
+  };
+  saved.Get()->setParameter(saved.Get(), 7, 1.0f);
+  saved.Get()->setParameter(saved.Get(), 1, 0.5f);
+  const std::vector<float> heard = sound(saved);
+  const std::vector<uint8_t> project = saved.Chunk(1);
+  vst2test::Instance reopened(module.Entry());
+  ASSERT_TRUE(reopened.Valid());
+  reopened.Start();
+  ASSERT_EQ(reopened.SetChunk(1, project.data(), project.size()), 1);
+  EXPECT_EQ(sound(reopened), heard);
+  EXPECT_EQ(reopened.Get()->getParameter(reopened.Get(), 7), 0.5f);
 }
 
 TEST_F(StateModuleTest, Vst2ProgramAndBankChunks) {
@@ -172,6 +271,42 @@ TEST_F(StateModuleTest, Vst2ProgramAndBankChunks) {
   const uint8_t shortChunk[3] = {1, 2, 3};
   EXPECT_EQ(third.SetChunk(1, shortChunk, sizeof(shortChunk)), 0);
   EXPECT_EQ(third.Chunk(1).size(), 3508u);
+}
+
+// A refused program or bank chunk changes nothing: the state, the stored preset and its name
+// stay; a later program change brings back what the preset held before.
+TEST_F(StateModuleTest, Vst2RefusedChunksChangeNothing) {
+  vst2test::Module module(vst2test::TestModulePath());
+  ASSERT_TRUE(module.Loaded()) << module.Error();
+  vst2test::Instance inst(module.Entry());
+  ASSERT_TRUE(inst.Valid());
+  inst.Start();
+  const uint8_t header[8] = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
+  const std::vector<uint8_t> block = SampleBlock();
+  std::vector<uint8_t> program(header, header + 8);
+  program.insert(program.end(), block.begin(), block.end());
+  ASSERT_EQ(inst.SetChunk(1, program.data(), program.size()), 1);
+  // The host moves a parameter: the current state now differs from the stored preset.
+  inst.Get()->setParameter(inst.Get(), 20, 1.0f);
+  const std::vector<uint8_t> state = inst.Chunk(1);
+  ASSERT_NE(state, program);
+  std::vector<uint8_t> bank(header, header + 8);
+  const int32_t nameLen = 5;
+  bank.insert(bank.end(), reinterpret_cast<const uint8_t*>(&nameLen),
+              reinterpret_cast<const uint8_t*>(&nameLen) + 4);
+  bank.insert(bank.end(), {'o', 't', 'h', 'e', 'r', 1});
+  std::vector<uint8_t> other = SampleBlock(false);
+  bank.insert(bank.end(), other.begin(), other.end());
+  for (size_t len : {8u + 1000u, 8u + 3499u}) {
+    SCOPED_TRACE(len);
+    EXPECT_EQ(inst.SetChunk(1, program.data(), len), 0);
+    EXPECT_EQ(inst.SetChunk(1, block.data(), len - 8), 0);
+    EXPECT_EQ(inst.SetChunk(0, bank.data(), bank.size() - (len == 1008u ? 2000 : 1)), 0);
+    EXPECT_EQ(inst.Chunk(1), state);
+    EXPECT_EQ(inst.Text(vst2::effGetProgramName), "-");
+  }
+  EXPECT_EQ(inst.Dispatch(vst2::effSetProgram, 0, 0), 0);
+  EXPECT_EQ(inst.Chunk(1), program);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include "core/IPlugEffect.h"
 #include "core/StateBlock.h"
+#include "editor/AlgDisplayN.h"
+#include "framework/igraphics/IBitmapControl.h"
+#include "framework/igraphics/ITextControl.h"
 #include "framework/iplug/ByteChunk.h"
 #include "framework/iplug/IParam.h"
 #include "tests/core/CoreTestSupport.h"
@@ -80,6 +83,48 @@ inline std::vector<double> Run(IPlugEffect& p, int frames, double seed = 0.25) {
 
 inline double Param(IPlugEffect& p, int i) {
   return p.GetParam(i)->Value();
+}
+
+// The bytes of everything a state read may change: the block the writer gives (filters, current
+// filter, name, parameters), the undo ring, the derived values and the sweep generator, the
+// coefficients, filter states and response, and what the editor shows of them. Equal snapshots:
+// nothing changed.
+inline std::vector<uint8_t> Snapshot(IPlugEffect& p) {
+  std::vector<uint8_t> b = Write(p);
+  auto put = [&](const void* v, size_t n) {
+    const auto* c = static_cast<const uint8_t*>(v);
+    b.insert(b.end(), c, c + n);
+  };
+  auto text = [&](const char* t) { put(t, std::strlen(t) + 1); };
+  put(p.mUndoFilter, sizeof(p.mUndoFilter));
+  put(p.mUndoFreq, sizeof(p.mUndoFreq));
+  put(p.mUndoGain, sizeof(p.mUndoGain));
+  put(p.mUndoWidth, sizeof(p.mUndoWidth));
+  put(p.mUndoChannel, sizeof(p.mUndoChannel));
+  put(p.mUndoType, sizeof(p.mUndoType));
+  for (int32_t v : {p.mUndoFloor, p.mUndoTop, p.mUndoCursor, p.mCurrentFilter})
+    put(&v, sizeof(v));
+  for (double v : {p.mSweepVolume, p.mBypassVolume, p.mSweepPosition, p.mCrossfeed,
+                   p.mOutputGainNorm, p.mChannelSelect, p.mFilterTypeSelect, p.mMode,
+                   p.mCrossfeedOn, p.mOutputGain, p.mBypassAmp, p.mCrossfeedFreq,
+                   p.mSweepAmpTarget, p.mSweepAmpLast, p.mSweepAmpRatio, p.mSweepAmp,
+                   p.mSweepFreqTarget, p.mSweepFreqLast, p.mSweepFreqRatio, p.mSweepFreq,
+                   p.mSweepPhase, p.mCrossfeedCoef, p.ResponseNorm})
+    put(&v, sizeof(v));
+  for (int32_t v : {p.mSweepAmpSteps, p.mSweepFreqSteps, p.CoefficientsReady})
+    put(&v, sizeof(v));
+  for (const double* a : {p.mCoefB0, p.mCoefB1, p.mCoefB2, p.mCoefA1, p.mCoefA2, p.mStateL1,
+                          p.mStateL2, p.mStateR1, p.mStateR2})
+    put(a, sizeof(double) * kMaxFilters);
+  put(p.mResponseLeft, sizeof(p.mResponseLeft));
+  put(p.mResponseRight, sizeof(p.mResponseRight));
+  text(p.mPresetName);
+  text(p.mOutputGainString);
+  if (p.mPresetNameText) text(p.mPresetNameText->GetTextString());
+  if (p.mOutputGainText) text(p.mOutputGainText->GetTextString());
+  if (p.mFilterNumberEntry) text(p.mFilterNumberEntry->mDisplayText.Get());
+  if (p.mFilterLed) b.push_back(p.mFilterLed->IsHidden() ? 1 : 0);
+  return b;
 }
 
 } // namespace statetest

@@ -9,7 +9,8 @@
 //   state block (never from a host parameter), so host automation must not change the audio;
 // - the audio callback overwrites its input buffers after reading them (the wrapper must hand
 //   it buffers of its own) and works in place;
-// - a state block of its own layout (below) whose reader refuses short blocks with -1;
+// - a state block of its own layout (below) whose reader refuses short blocks with -1 and then
+//   changes nothing;
 // - one preset "-" holding the state it was built with;
 // - an editor surface of kEditorWidth x kEditorHeight with a control bound to parameter 0 and
 //   one bound to no parameter (each counts its presses and sets its value on a press).
@@ -141,19 +142,24 @@ public:
     return this->SerializeParams(pChunk);
   }
 
-  // Takes the lock. Returns the position after the block, or -1 when it is short or foreign;
-  // a gain that is not finite is refused (the gain stays).
+  // Takes the lock. Returns the position after the block, or -1 when it is short or foreign
+  // (then nothing changes); a gain that is not finite is refused (the gain stays).
   int UnserializeState(ByteChunk* pChunk, int startPos) override {
     WDL_MutexLock lock(this->GetMutex());
     ++mStateReads;
-    int32_t tag = 0;
-    int pos = pChunk->Get(&tag, startPos);
-    if (pos < 0 || tag != kStateTag) return -1;
+    if (CheckState(pChunk, startPos) < 0) return -1;
     double gain = 0.0;
-    pos = pChunk->Get(&gain, pos);
-    if (pos < 0) return -1;
+    const int pos = pChunk->Get(&gain, startPos + kGainOffset);
     if (std::isfinite(gain)) mGain = gain;
     return this->UnserializeParams(pChunk, pos);
+  }
+
+  // The position after a whole block of this layout at startPos, or -1. Reads the chunk only.
+  int CheckState(const ByteChunk* pChunk, int startPos) const override {
+    int32_t tag = 0;
+    const int pos = pChunk ? pChunk->Get(&tag, startPos) : -1;
+    if (pos < 0 || tag != kStateTag) return -1;
+    return Base::CheckState(pChunk, startPos + kParamBlockOffset);
   }
 
   void PresetsChangedByHost() override { ++mPresetRestores; }

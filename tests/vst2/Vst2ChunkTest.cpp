@@ -203,6 +203,33 @@ TEST_F(Vst2Chunks, RefusedChunksLeaveTheStateAlone) {
   EXPECT_EQ(a.Chunk(vst2::kChunkBank), before);
 }
 
+// A chunk the reader refuses changes nothing: not the state, not the stored preset (a program
+// change afterwards brings back what it held), not the preset's name.
+TEST_F(Vst2Chunks, ChunksTheReaderRefusesChangeNothing) {
+  Instance src(mod.Entry());
+  ASSERT_TRUE(src.Valid());
+  Detune(src.Get(), 3);
+  const Bytes program = src.Chunk(vst2::kChunkProgram);
+  Bytes bank = src.Chunk(vst2::kChunkBank);
+  bank[12] = 'x'; // the preset's name "-" becomes "x"
+
+  Instance a(mod.Entry());
+  ASSERT_TRUE(a.Valid());
+  a.Start();
+  const Bytes stored = a.Chunk(vst2::kChunkProgram);
+  Detune(a.Get(), 5); // the state now differs from the stored preset
+  const Bytes state = a.Chunk(vst2::kChunkProgram);
+  for (std::size_t cut : {1u, 8u, 60u}) {
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(a.SetChunk(vst2::kChunkProgram, program.data(), program.size() - cut), 0);
+    EXPECT_EQ(a.SetChunk(vst2::kChunkBank, bank.data(), bank.size() - cut), 0);
+    EXPECT_EQ(a.Chunk(vst2::kChunkProgram), state);
+    EXPECT_EQ(a.Text(vst2::effGetProgramName), "-");
+  }
+  a.Dispatch(vst2::effSetProgram, 0, 0);
+  EXPECT_EQ(a.Chunk(vst2::kChunkProgram), stored);
+}
+
 TEST_F(Vst2Chunks, EveryTruncationAndGarbage) {
   Instance src(mod.Entry());
   ASSERT_TRUE(src.Valid());

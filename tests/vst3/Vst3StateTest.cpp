@@ -102,36 +102,33 @@ TEST_F(StateTest, StreamsThatDeliverFewBytesPerReadBehaveAsOneShot) {
   }
 }
 
-// A stored block shorter than the current one reaches the reader short: it is refused and the
-// refusal is reported, and no byte of the current state is taken for the missing tail.
-TEST_F(StateTest, ShortBlockIsReadAsShortAndReportedAsFailure) {
+// A stored block shorter than the current one reaches the reader short: it is refused, the
+// refusal is reported, no byte of the current state is taken for the missing tail, and nothing
+// changes (the block, the parameters, the sound).
+TEST_F(StateTest, ShortBlockIsRefusedAndChangesNothing) {
   const double current[testplug::kNumParams] = {0.2, 0.5, 1.0, 6.0, 0.0, 0.0};
-  ASSERT_EQ(SetState(*a, MakeBlock(0.5, current)), kResultOk);
+  const std::vector<uint8_t> block = MakeBlock(0.5, current);
+  ASSERT_EQ(SetState(*a, block), kResultOk);
   const double stored[testplug::kNumParams] = {0.9, 1.0, 0.0, -12.0, 1.0, 1.0};
   std::vector<uint8_t> shortBlock = MakeBlock(0.25, stored);
   shortBlock.resize(testplug::kParamBlockOffset + 8 + 4); // cut inside parameter 1
   EXPECT_EQ(SetState(*a, shortBlock), kResultFalse);
-  EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(0), 0.9); // read before the cut
-  EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(1), 0.0); // where it ran short: 0
-  EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(2), 1.0); // after the cut: kept
-  EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(3), 0.75);
+  EXPECT_EQ(ComponentState(a->component), block);
+  EXPECT_DOUBLE_EQ(GainOf(*a), 0.5);
+  EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(0), 0.2);
 }
 
-TEST_F(StateTest, EveryTruncationIsRefusedAndLeavesAConsistentPlugIn) {
+TEST_F(StateTest, EveryTruncationIsRefusedAndChangesNothing) {
   const double stored[testplug::kNumParams] = {0.9, 1.0, 0.0, -12.0, 1.0, 1.0};
   const std::vector<uint8_t> full = MakeBlock(0.25, stored);
+  const std::vector<uint8_t> before = MakeBlock(0.5, kFreshParams);
+  ASSERT_EQ(SetState(*a, before), kResultOk);
   for (std::size_t len = 0; len < full.size(); ++len) {
     SCOPED_TRACE(len);
-    ASSERT_EQ(SetState(*a, MakeBlock(0.5, kFreshParams)), kResultOk);
     std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<long>(len));
     EXPECT_EQ(SetState(*a, cut, 7), kResultFalse);
-    // The gain is taken only when it arrived whole.
-    EXPECT_DOUBLE_EQ(GainOf(*a), len >= testplug::kParamBlockOffset ? 0.25 : 0.5);
-    for (int p = 0; p < testplug::kNumParams; ++p) {
-      const double v = a->controller->getParamNormalized(static_cast<ParamID>(p));
-      EXPECT_TRUE(v >= 0.0 && v <= 1.0);
-    }
-    EXPECT_EQ(ComponentState(a->component).size(), full.size());
+    EXPECT_DOUBLE_EQ(GainOf(*a), 0.5);
+    EXPECT_EQ(ComponentState(a->component), before);
   }
 }
 
