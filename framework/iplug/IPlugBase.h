@@ -73,8 +73,8 @@ public:
   virtual void InformHostOfParamChange(int /*paramIdx*/, double /*normalizedValue*/) {}
   // The edit of a parameter from the editor ends. Editor thread.
   virtual void EndInformHostOfParamChange(int /*paramIdx*/) {}
-  // Opens the host's context menu for a parameter at editor position x, y; true when the host
-  // offered one (then the press goes no further). Base: false. Editor thread.
+  // Opens the host's context menu for a parameter at editor position x, y; true when the press
+  // belongs to the host (then it goes no further). Base: false. Editor thread.
   virtual bool PopupHostContextMenuForParam(int /*paramIdx*/, int /*x*/, int /*y*/) {
     return false;
   }

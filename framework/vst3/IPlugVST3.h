@@ -68,8 +68,9 @@ public:
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
   // Asks the host for its context menu of the parameter (through the component handler's
-  // context-menu interface) and pops it up at x, y of the editor; true when the host offered
-  // a menu. Editor thread.
+  // context-menu interface) and pops it up at x, y of the editor. True for every parameter of
+  // the plug-in, whether or not the host offered a menu: in this build a right-button press on
+  // a bound control always goes to the host and never reaches the control. Editor thread.
   bool PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
 
   // True while the host has the plug-in bypassed (the bypass parameter is "on"). Any thread.

@@ -14,20 +14,20 @@ IPlugView* IPlugVST3::Controller::createView(FIDString) {
 
 bool IPlugVST3::PopupHostContextMenuForParam(int paramIdx, int x, int y) {
   if (paramIdx < 0 || paramIdx >= NParams()) return false;
+  // From here on the press belongs to the host, whether or not it shows a menu for it.
   IComponentHandler* handler = AcquireHandler();
-  if (!handler) return false;
+  if (!handler) return true;
   // Some hosts answer without writing the out pointer: start from null.
   IComponentHandler3* handler3 = nullptr;
   const tresult r =
       handler->queryInterface(kIComponentHandler3Iid.data(), reinterpret_cast<void**>(&handler3));
   handler->release();
-  if (r != kResultOk || !handler3) return false;
+  if (r != kResultOk || !handler3) return true;
   const ParamID id = static_cast<ParamID>(paramIdx);
-  IContextMenu* menu = handler3->createContextMenu(mView, &id);
-  if (menu) {
+  if (IContextMenu* menu = handler3->createContextMenu(mView, &id)) {
     menu->popup(x, y);
     menu->release();
   }
   handler3->release();
-  return menu != nullptr;
+  return true;
 }

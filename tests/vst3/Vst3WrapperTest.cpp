@@ -107,30 +107,46 @@ TEST_F(WrapperTest, RightButtonOverABoundControlOpensTheHostMenu) {
   controller->setComponentHandler(nullptr);
 }
 
-TEST_F(WrapperTest, WithoutAHostMenuThePressGoesOn) {
+// In this build a right-button press on a bound control belongs to the host also when it shows
+// no menu: the control never sees it and no edit is begun.
+TEST_F(WrapperTest, RightPressOnABoundControlNeverReachesItMenuOrNot) {
   struct Case {
     const char* what;
     bool handler, offerMenus, giveMenu;
   } cases[] = {
       {"no handler", false, false, false},
       {"handler without menus", true, false, false},
-      {"handler whose menu is refused", true, true, false},
+      {"handler whose menu is null", true, true, false},
+      {"handler with a menu", true, true, true},
   };
-  IMouseMod right(false, true);
+  IMouseMod right(false, true), left(true);
   const int x = testplug::kBoundControlRect.L + 1, y = testplug::kBoundControlRect.T + 1;
-  int presses = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ComponentHandler handler(c.offerMenus);
     handler.mGiveMenu = c.giveMenu;
     if (c.handler) controller->setComponentHandler(&handler);
-    EXPECT_FALSE(plug->PopupHostContextMenuForParam(0, x, y)) << c.what;
+    EXPECT_TRUE(plug->PopupHostContextMenuForParam(0, x, y));
+    const int popups = handler.mMenu.mPopups;
+    handler.mCalls.clear();
     Gui()->OnMouseDown(x, y, &right);
-    Gui()->OnMouseUp(x, y, &right);
-    EXPECT_EQ(plug->mBoundControl->mPresses, ++presses) << c.what;
-    EXPECT_EQ(handler.mMenu.mPopups, 0) << c.what;
+    Gui()->OnMouseDrag(x + 5, y + 5, &right);
+    Gui()->OnMouseUp(x + 5, y + 5, &right);
+    EXPECT_EQ(plug->mBoundControl->mPresses, 0);
+    EXPECT_EQ(handler.mMenu.mPopups, popups + (c.giveMenu ? 1 : 0));
+    EXPECT_TRUE(handler.mCalls.empty()); // no edit begun, performed or ended
     controller->setComponentHandler(nullptr);
-    EXPECT_EQ(handler.Refs(), 0) << c.what;
+    EXPECT_EQ(handler.Refs(), 0);
   }
+  // The left button still reaches the control, and an unbound control gets the right button.
+  Gui()->OnMouseDown(x, y, &left);
+  Gui()->OnMouseUp(x, y, &left);
+  EXPECT_EQ(plug->mBoundControl->mPresses, 1);
+  const int ux = testplug::kUnboundControlRect.L + 2, uy = testplug::kUnboundControlRect.T + 2;
+  Gui()->OnMouseDown(ux, uy, &right);
+  Gui()->OnMouseUp(ux, uy, &right);
+  EXPECT_EQ(plug->mUnboundControl->mPresses, 1);
+
   ComponentHandler handler(true);
   controller->setComponentHandler(&handler);
   for (int bad : {-1, testplug::kNumParams, 1 << 30})
