@@ -1,4 +1,5 @@
 // The host state block: the writer and the reader (both layouts), see core/StateBlock.h.
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -95,14 +96,19 @@ struct PositionSetting {
   double* mSetting;
   bool mHeard;
 };
-constexpr int kSettingPositions = 11;
-void PositionSettings(IPlugEffect& p, PositionSetting (&out)[kSettingPositions]) {
-  const PositionSetting table[kSettingPositions] = {
-      {&p.mSweepVolume, true},     {&p.mBypassVolume, true},   {&p.mSweepPosition, true},
-      {nullptr, false},            {nullptr, false},           {&p.mCrossfeed, true},
-      {&p.mOutputGainNorm, true},  {&p.mMode, true},           {&p.mChannelSelect, false},
-      {&p.mCrossfeedOn, true},     {&p.mFilterTypeSelect, false}};
-  std::memcpy(out, table, sizeof(table));
+using PositionSettings = std::array<PositionSetting, 11>;
+PositionSettings SettingsByPosition(IPlugEffect& p) {
+  return {{{&p.mSweepVolume, true},
+           {&p.mBypassVolume, true},
+           {&p.mSweepPosition, true},
+           {nullptr, false},
+           {nullptr, false},
+           {&p.mCrossfeed, true},
+           {&p.mOutputGainNorm, true},
+           {&p.mMode, true},
+           {&p.mChannelSelect, false},
+           {&p.mCrossfeedOn, true},
+           {&p.mFilterTypeSelect, false}}};
 }
 
 } // namespace
@@ -124,9 +130,8 @@ bool IPlugEffect::SerializeState(ByteChunk* pChunk) {
   const int paramsAt = pChunk->Size();
   if (!SerializeParams(pChunk)) return false;
   // The parameter block was appended whole behind paramsAt.
-  PositionSetting settings[kSettingPositions];
-  PositionSettings(*this, settings);
-  for (int i = 0; i < kSettingPositions; ++i)
+  const PositionSettings settings = SettingsByPosition(*this);
+  for (size_t i = 0; i < settings.size(); ++i)
     if (settings[i].mHeard)
       std::memcpy(pChunk->GetBytes() + paramsAt + 8 * i, settings[i].mSetting, sizeof(double));
   return true;
@@ -152,9 +157,8 @@ int IPlugEffect::UnserializeState(ByteChunk* pChunk, int startPos) {
   std::memcpy(mFilterChannel, block.mChannel, sizeof(block.mChannel));
   std::memcpy(mFilterType, block.mType, sizeof(block.mType));
   mCurrentFilter = block.mCurrent < 0 ? 0 : (block.mCurrent > n - 1 ? n - 1 : block.mCurrent);
-  PositionSetting settings[kSettingPositions];
-  PositionSettings(*this, settings);
-  for (int i = 0; i < kSettingPositions; ++i)
+  const PositionSettings settings = SettingsByPosition(*this);
+  for (size_t i = 0; i < settings.size(); ++i)
     if (settings[i].mSetting) *settings[i].mSetting = block.mParams[i];
 
   DeriveStoredSettings();

@@ -70,8 +70,8 @@ public:
   // A press: the topmost (last attached) visible, not greyed control whose IsHit accepts the
   // point becomes the capture. For a control bound to a parameter: a right-button press first
   // asks the plug-in for the host's context menu (IPlugBase::PopupHostContextMenuForParam) and,
-  // when the host took the press, goes no further (no capture); otherwise the host is told that an
-  // edit begins before the control's OnMouseDown runs.
+  // when the host took the press, goes no further (no capture); otherwise the host is told that
+  // an edit begins before the control's OnMouseDown runs.
   void OnMouseDown(int x, int y, IMouseMod* pMod);
   // A release: the captured control, else the topmost hit control, gets OnMouseUp; then an
   // edit begun by the press is ended (EndInformHostOfParamChange). The capture is released.

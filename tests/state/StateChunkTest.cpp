@@ -306,7 +306,8 @@ TEST_F(StateChunkTest, AutomationReachesNeitherTheSoundNorTheSavedSettings) {
     const bool hostValue = k == 3 || k == 4 || k == 8 || k == 10;
     EXPECT_EQ(stored, hostValue ? Param(p, k) : was) << "position " << k;
   }
-  EXPECT_TRUE(std::equal(block.begin(), block.begin() + tressel::kStateParamsOffset, fresh.begin()));
+  EXPECT_TRUE(
+      std::equal(block.begin(), block.begin() + tressel::kStateParamsOffset, fresh.begin()));
 
   IPlugEffect restored{IPlugInstanceInfo{}};
   ASSERT_EQ(Read(restored, block), 3500);

@@ -104,12 +104,12 @@ inline std::vector<uint8_t> Snapshot(IPlugEffect& p) {
   put(p.mUndoType, sizeof(p.mUndoType));
   for (int32_t v : {p.mUndoFloor, p.mUndoTop, p.mUndoCursor, p.mCurrentFilter})
     put(&v, sizeof(v));
-  for (double v : {p.mSweepVolume, p.mBypassVolume, p.mSweepPosition, p.mCrossfeed,
-                   p.mOutputGainNorm, p.mChannelSelect, p.mFilterTypeSelect, p.mMode,
-                   p.mCrossfeedOn, p.mOutputGain, p.mBypassAmp, p.mCrossfeedFreq,
-                   p.mSweepAmpTarget, p.mSweepAmpLast, p.mSweepAmpRatio, p.mSweepAmp,
-                   p.mSweepFreqTarget, p.mSweepFreqLast, p.mSweepFreqRatio, p.mSweepFreq,
-                   p.mSweepPhase, p.mCrossfeedCoef, p.ResponseNorm})
+  for (double v : {p.mSweepVolume,     p.mBypassVolume,  p.mSweepPosition,    p.mCrossfeed,
+                   p.mOutputGainNorm,  p.mChannelSelect, p.mFilterTypeSelect, p.mMode,
+                   p.mCrossfeedOn,     p.mOutputGain,    p.mBypassAmp,        p.mCrossfeedFreq,
+                   p.mSweepAmpTarget,  p.mSweepAmpLast,  p.mSweepAmpRatio,    p.mSweepAmp,
+                   p.mSweepFreqTarget, p.mSweepFreqLast, p.mSweepFreqRatio,   p.mSweepFreq,
+                   p.mSweepPhase,      p.mCrossfeedCoef, p.ResponseNorm})
     put(&v, sizeof(v));
   for (int32_t v : {p.mSweepAmpSteps, p.mSweepFreqSteps, p.CoefficientsReady})
     put(&v, sizeof(v));

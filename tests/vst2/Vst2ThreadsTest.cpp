@@ -33,7 +33,9 @@ TEST(Vst2Threads, ProgramQueriesWhileChunksAreRestored) {
   Plug* plug = new Plug(info);
   vst2::Effect* e = plug->PrepareForHost();
   auto dispatch = [e](vst2::Int32 op, vst2::Int32 index = 0, vst2::IntPtr value = 0,
-                      void* ptr = nullptr) { return e->dispatcher(e, op, index, value, ptr, 0.0f); };
+                      void* ptr = nullptr) {
+    return e->dispatcher(e, op, index, value, ptr, 0.0f);
+  };
   dispatch(vst2::effOpen);
   dispatch(vst2::effMainsChanged, 0, 1);
   auto chunk = [&](vst2::Int32 kind) {
