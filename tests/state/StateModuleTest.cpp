@@ -33,6 +33,26 @@ std::vector<uint8_t> SampleBlock(bool currentLayout = true) {
   return statetest::Encode(v, currentLayout);
 }
 
+// A VST 2 program chunk: the framework's header, then the block.
+std::vector<uint8_t> ProgramChunk(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
+  chunk.insert(chunk.end(), block.begin(), block.end());
+  return chunk;
+}
+
+// A VST 2 bank chunk of one preset: the header, the name's length and characters, the flag 1,
+// then the block.
+std::vector<uint8_t> BankChunk(const std::string& name, const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> chunk = ProgramChunk({});
+  const int32_t nameLen = static_cast<int32_t>(name.size());
+  chunk.insert(chunk.end(), reinterpret_cast<const uint8_t*>(&nameLen),
+               reinterpret_cast<const uint8_t*>(&nameLen) + 4);
+  chunk.insert(chunk.end(), name.begin(), name.end());
+  chunk.push_back(1);
+  chunk.insert(chunk.end(), block.begin(), block.end());
+  return chunk;
+}
+
 // The modules create their per-user folder in the documents folder: HOME points at a temporary
 // folder for the test's life.
 class StateModuleTest : public ::testing::Test {
@@ -51,8 +71,8 @@ protected:
       unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
   }
-  // One block of 64 frames of a fixed input through a started VST3 instance.
-  static std::vector<float> Sound(vst3test::Instance& inst) {
+  // One block of 64 frames of a fixed input through a started instance: both output channels.
+  template <class Process> static std::vector<float> SoundOf(Process process) {
     std::vector<float> l(64), r(64), ol(64), orr(64);
     for (int i = 0; i < 64; ++i) {
       l[i] = 0.3f * static_cast<float>((i * 7 % 13) - 6) / 6.0f;
@@ -60,9 +80,18 @@ protected:
     }
     float* in[2] = {l.data(), r.data()};
     float* out[2] = {ol.data(), orr.data()};
-    EXPECT_EQ(vst3test::Process<float>(inst.processor, in, 2, out, 2, 64), vst3::kResultOk);
+    process(in, out);
     ol.insert(ol.end(), orr.begin(), orr.end());
     return ol;
+  }
+  static std::vector<float> Sound(vst3test::Instance& inst) {
+    return SoundOf([&](float** in, float** out) {
+      EXPECT_EQ(vst3test::Process<float>(inst.processor, in, 2, out, 2, 64), vst3::kResultOk);
+    });
+  }
+  static std::vector<float> Sound(vst2test::Instance& inst) {
+    return SoundOf(
+        [&](float** in, float** out) { inst.Get()->processReplacing(inst.Get(), in, out, 64); });
   }
   coretest::TempFolder mHome;
   std::string mOldHome;
@@ -211,27 +240,15 @@ TEST_F(StateModuleTest, Vst2HostParameterChangesDoNotReachTheSavedSound) {
   vst2test::Instance saved(module.Entry());
   ASSERT_TRUE(saved.Valid());
   saved.Start();
-  auto sound = [](vst2test::Instance& inst) {
-    std::vector<float> l(64), r(64), ol(64), orr(64);
-    for (int i = 0; i < 64; ++i) {
-      l[i] = 0.3f * static_cast<float>((i * 7 % 13) - 6) / 6.0f;
-      r[i] = -l[i];
-    }
-    float* in[2] = {l.data(), r.data()};
-    float* out[2] = {ol.data(), orr.data()};
-    inst.Get()->processReplacing(inst.Get(), in, out, 64);
-    ol.insert(ol.end(), orr.begin(), orr.end());
-    return ol;
-  };
   saved.Get()->setParameter(saved.Get(), 7, 1.0f);
   saved.Get()->setParameter(saved.Get(), 1, 0.5f);
-  const std::vector<float> heard = sound(saved);
+  const std::vector<float> heard = Sound(saved);
   const std::vector<uint8_t> project = saved.Chunk(1);
   vst2test::Instance reopened(module.Entry());
   ASSERT_TRUE(reopened.Valid());
   reopened.Start();
   ASSERT_EQ(reopened.SetChunk(1, project.data(), project.size()), 1);
-  EXPECT_EQ(sound(reopened), heard);
+  EXPECT_EQ(Sound(reopened), heard);
   EXPECT_EQ(reopened.Get()->getParameter(reopened.Get(), 7), 0.5f);
 }
 
@@ -241,20 +258,12 @@ TEST_F(StateModuleTest, Vst2ProgramAndBankChunks) {
   vst2test::Instance inst(module.Entry());
   ASSERT_TRUE(inst.Valid());
   inst.Start();
-  const uint8_t header[8] = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
   const std::vector<uint8_t> block = SampleBlock();
-  std::vector<uint8_t> program(header, header + 8);
-  program.insert(program.end(), block.begin(), block.end());
+  const std::vector<uint8_t> program = ProgramChunk(block);
   EXPECT_EQ(inst.SetChunk(1, program.data(), program.size()), 1);
   EXPECT_EQ(inst.Chunk(1), program);
   // The bank: header, then the one preset "-" with its stored block, now the current state.
-  std::vector<uint8_t> bank(header, header + 8);
-  const int32_t nameLen = 1;
-  bank.insert(bank.end(), reinterpret_cast<const uint8_t*>(&nameLen),
-              reinterpret_cast<const uint8_t*>(&nameLen) + 4);
-  bank.push_back('-');
-  bank.push_back(1);
-  bank.insert(bank.end(), block.begin(), block.end());
+  const std::vector<uint8_t> bank = BankChunk("-", block);
   EXPECT_EQ(inst.Chunk(0), bank);
 
   // A bank holding another block restores it; a bare block without the header is read from 0.
@@ -281,22 +290,14 @@ TEST_F(StateModuleTest, Vst2RefusedChunksChangeNothing) {
   vst2test::Instance inst(module.Entry());
   ASSERT_TRUE(inst.Valid());
   inst.Start();
-  const uint8_t header[8] = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
   const std::vector<uint8_t> block = SampleBlock();
-  std::vector<uint8_t> program(header, header + 8);
-  program.insert(program.end(), block.begin(), block.end());
+  const std::vector<uint8_t> program = ProgramChunk(block);
   ASSERT_EQ(inst.SetChunk(1, program.data(), program.size()), 1);
   // The host moves a parameter: the current state now differs from the stored preset.
   inst.Get()->setParameter(inst.Get(), 20, 1.0f);
   const std::vector<uint8_t> state = inst.Chunk(1);
   ASSERT_NE(state, program);
-  std::vector<uint8_t> bank(header, header + 8);
-  const int32_t nameLen = 5;
-  bank.insert(bank.end(), reinterpret_cast<const uint8_t*>(&nameLen),
-              reinterpret_cast<const uint8_t*>(&nameLen) + 4);
-  bank.insert(bank.end(), {'o', 't', 'h', 'e', 'r', 1});
-  std::vector<uint8_t> other = SampleBlock(false);
-  bank.insert(bank.end(), other.begin(), other.end());
+  const std::vector<uint8_t> bank = BankChunk("other", SampleBlock(false));
   for (size_t len : {8u + 1000u, 8u + 3499u}) {
     SCOPED_TRACE(len);
     EXPECT_EQ(inst.SetChunk(1, program.data(), len), 0);

@@ -266,8 +266,15 @@ bool Instance::Create(Module& module) {
           kResultOk ||
       !obj)
     return false;
-  component = static_cast<IComponent*>(obj);
+  return Adopt(static_cast<IComponent*>(obj));
+}
+
+bool Instance::Adopt(FUnknown* created) {
   void* p = nullptr;
+  const tresult r = created->queryInterface(kIComponentIid.data(), &p);
+  created->release();
+  if (r != kResultOk || !p) return false;
+  component = static_cast<IComponent*>(p);
   if (component->queryInterface(kIAudioProcessorIid.data(), &p) != kResultOk) return false;
   processor = static_cast<IAudioProcessor*>(p);
   if (component->queryInterface(kIEditControllerIid.data(), &p) != kResultOk) return false;

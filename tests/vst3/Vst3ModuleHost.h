@@ -220,6 +220,8 @@ struct Instance {
 
   // createInstance(IComponent) and queryInterface for the others; false on any failure.
   bool Create(Module& module);
+  // The same for an object created in this process: takes over its creation reference.
+  bool Adopt(vst3::FUnknown* created);
   void Release();
   ~Instance() { Release(); }
 };

@@ -22,21 +22,14 @@ protected:
   void SetUp() override {
     PlatformFixture::SetUp();
     plug = new IPlugEffect(IPlugInstanceInfo{});
-    FUnknown* unk = plug->GetVST3Unknown(); // carries the creation reference
-    void* p = nullptr;
-    ASSERT_EQ(unk->queryInterface(kIComponentIid.data(), &p), kResultOk);
-    component = static_cast<IComponent*>(p);
-    ASSERT_EQ(unk->queryInterface(kIEditControllerIid.data(), &p), kResultOk);
-    controller = static_cast<IEditController*>(p);
-    unk->release();
-    ASSERT_EQ(component->initialize(&context), kResultOk);
+    ASSERT_TRUE(inst.Adopt(plug->GetVST3Unknown()));
+    ASSERT_EQ(inst.component->initialize(&context), kResultOk);
     ASSERT_NE(plug->GetGUI(), nullptr);
   }
   void TearDown() override {
-    controller->setComponentHandler(nullptr);
-    controller->release();
-    component->terminate();
-    component->release(); // the last reference: the plug-in is destroyed
+    inst.controller->setComponentHandler(nullptr);
+    inst.component->terminate();
+    inst.Release(); // the last reference: the plug-in is destroyed
     PlatformFixture::TearDown();
   }
   void Click(int x, int y, IMouseMod mod) {
@@ -46,8 +39,7 @@ protected:
 
   vst3test::HostContext context;
   IPlugEffect* plug = nullptr;
-  IComponent* component = nullptr;
-  IEditController* controller = nullptr;
+  vst3test::Instance inst;
 };
 
 TEST_F(Vst3RightPressTest, NoMenuStillKeepsThePressFromTheControl) {
@@ -62,7 +54,7 @@ TEST_F(Vst3RightPressTest, NoMenuStillKeepsThePressFromTheControl) {
     SCOPED_TRACE(h.what);
     vst3test::ComponentHandler handler(h.offerMenus);
     handler.mGiveMenu = false;
-    controller->setComponentHandler(h.handler ? &handler : nullptr);
+    inst.controller->setComponentHandler(h.handler ? &handler : nullptr);
     plug->mFilterGain[7] = 0.8; // a filter that "Reset all filters" would reset
     mPlatform.ClearRecords();
     Click(515, 494, right); // "Reset all filters"
@@ -73,7 +65,7 @@ TEST_F(Vst3RightPressTest, NoMenuStillKeepsThePressFromTheControl) {
     EXPECT_TRUE(mPlatform.TextEntries().empty());
     EXPECT_TRUE(mPlatform.Notices().empty());
     EXPECT_TRUE(handler.mCalls.empty()); // no edit begun or performed either
-    controller->setComponentHandler(nullptr);
+    inst.controller->setComponentHandler(nullptr);
   }
   // The left button reaches them as before.
   const IMouseMod left(true);

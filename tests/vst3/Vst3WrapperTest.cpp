@@ -28,27 +28,21 @@ class WrapperTest : public ::testing::Test {
 protected:
   void SetUp() override {
     plug = new Plug(IPlugInstanceInfo{});
-    FUnknown* unk = plug->GetVST3Unknown(); // carries the creation reference
-    void* p = nullptr;
-    ASSERT_EQ(unk->queryInterface(kIComponentIid.data(), &p), kResultOk);
-    component = static_cast<IComponent*>(p);
-    ASSERT_EQ(unk->queryInterface(kIEditControllerIid.data(), &p), kResultOk);
-    controller = static_cast<IEditController*>(p);
-    ASSERT_EQ(unk->queryInterface(kIAudioProcessorIid.data(), &p), kResultOk);
-    processor = static_cast<IAudioProcessor*>(p);
-    unk->release();
+    ASSERT_TRUE(inst.Adopt(plug->GetVST3Unknown()));
+    component = inst.component;
+    controller = inst.controller;
+    processor = inst.processor;
     ASSERT_EQ(component->initialize(&context), kResultOk);
   }
   void TearDown() override {
     component->terminate();
-    processor->release();
-    controller->release();
-    component->release(); // the last reference: the plug-in is destroyed
+    inst.Release(); // the last reference: the plug-in is destroyed
   }
   IGraphics* Gui() { return plug->GetGUI(); }
 
   HostContext context;
   Plug* plug = nullptr;
+  Instance inst;
   IComponent* component = nullptr;
   IEditController* controller = nullptr;
   IAudioProcessor* processor = nullptr;
