@@ -86,6 +86,7 @@ bool IPlugBase::SerializeState(ByteChunk* pChunk) {
 }
 
 int IPlugBase::UnserializeState(ByteChunk* pChunk, int startPos) {
+  if (CheckState(pChunk, startPos) < 0) return -1;
   return UnserializeParams(pChunk, startPos);
 }
 

@@ -55,8 +55,8 @@ public:
   // Appends the plug-in's state to pChunk; false when the buffer could not grow.
   // Default: SerializeParams. Takes the lock.
   virtual bool SerializeState(ByteChunk* pChunk);
-  // Reads the state at startPos; returns the position after it, or -1.
-  // Default: UnserializeParams. Takes the lock.
+  // Reads the state at startPos; returns the position after it, or -1 (then nothing changed).
+  // Default: UnserializeParams, when CheckState accepts the block. Takes the lock.
   virtual int UnserializeState(ByteChunk* pChunk, int startPos);
   // Called after a preset was restored. Default: nothing. Host thread.
   virtual void PresetsChangedByHost() {}

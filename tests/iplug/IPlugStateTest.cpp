@@ -115,6 +115,16 @@ TEST(IPlugBaseParams, UnserializeParamsOnShortBlocks) {
         EXPECT_EQ(plug.GetParam(i)->Value(), expected) << "param " << i;
       }
       EXPECT_EQ(plug.mParamChanges, AllIndices(n));
+
+      // The base's own state reader is the parameter block, refused whole when it is short.
+      IPlugBase bare(n, "2-2", 1, "E", "", "M", 0x00010000, 1, 2, 0, false, true, false,
+                     kAPIHeadless);
+      for (int i = 0; i < n; ++i)
+        bare.GetParam(i)->InitDouble("p", 0.7, 0.0, 1.0, 0.0001);
+      EXPECT_EQ(bare.CheckState(&c, 8), r);
+      EXPECT_EQ(bare.UnserializeState(&c, 8), r);
+      for (int i = 0; i < n; ++i)
+        EXPECT_EQ(bare.GetParam(i)->Value(), whole == n ? 0.1 * (i + 1) : 0.7) << "param " << i;
     }
   }
 }
