@@ -114,6 +114,12 @@ public:
   const char* GetTooltip() const { return mTooltip.c_str(); }
   void SetTooltip(const char* tooltip) { mTooltip = tooltip ? tooltip : ""; }
   IPlugBase* GetPlug() const { return mPlug; }
+  // What the control painted the last time a redraw pass drew it (through the surface's drawing
+  // operations), or an empty rectangle before that. Set by the redraw pass.
+  const IRECT& GetDrawnRECT() const { return mDrawnRECT; }
+  void SetDrawnRECT(const IRECT& drawn) { mDrawnRECT = drawn; }
+  // The area a redraw of the control concerns: its rectangle together with what it painted last.
+  IRECT GetRedrawRECT() const { return mRECT.Union(mDrawnRECT); }
   // The surface the control is attached to, or null before it is attached.
   IGraphics* GetGUI() const { return mGraphics; }
   // Called by IGraphics::AttachControl.
@@ -135,6 +141,7 @@ protected:
   double mClampHi = 1.0;
   std::atomic<bool> mDirty{true};
   std::atomic<bool> mRedraw{false};
+  IRECT mDrawnRECT;
   bool mHide = false;
   bool mGrayed = false;
   bool mDisablePrompt = true;
