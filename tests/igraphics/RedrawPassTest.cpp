@@ -1,6 +1,7 @@
 // The redraw pass on pixels: which controls are drawn, in which order and only within the pass's
 // area, how the redraw request of a control carries over to the next pass, how text that runs
-// past a control's rectangle is kept whole.
+// past a control's rectangle is kept whole, and the clip lamp lit from another thread while the
+// editor cleans.
 #include "SurfaceTestSupport.h"
 
 #include "framework/igraphics/IBitmapControl.h"
@@ -266,6 +267,64 @@ TEST_F(RedrawPass, PaintingBeyondTheRectangleIsKeptWhole) {
   EXPECT_EQ(area, IRECT(50, 50, 85, 60));
   EXPECT_EQ(gfx->GetDrawBitmap()->GetPixel(80, 51), ToPixel(bg->mColour));
   EXPECT_EQ(q->GetRedrawRECT(), q->GetRECT());
+}
+
+// The clip lamp: the audio thread lights it with SetValueFromUserInput while the editor thread
+// may be in the middle of a pass that has just drawn the lamp unlit. Whenever the pass's
+// cleaning of the lamp falls inside that call, before or after the dirty mark, the lamp stays
+// dirty and the next pass shows it lit.
+class HookedLamp : public IBitmapControl {
+public:
+  HookedLamp(const IBitmap* bitmap) : IBitmapControl(nullptr, 10, 10, -1, bitmap) {}
+  bool Draw(IGraphics* g) override {
+    IBitmapControl::Draw(g);
+    if (auto f = std::exchange(mAfterDraw, nullptr)) f();
+    return true;
+  }
+  void SetDirty(bool push) override {
+    if (auto f = std::exchange(mBeforeMark, nullptr)) f();
+    IBitmapControl::SetDirty(push);
+    if (auto f = std::exchange(mAfterMark, nullptr)) f();
+  }
+  void SetClean() override {
+    if (std::exchange(mCleanedAlready, false)) return;
+    IBitmapControl::SetClean();
+  }
+  // The pass's cleaning of the lamp, run at this moment instead of after the drawing.
+  void CleanNowForThePass() {
+    IBitmapControl::SetClean();
+    mCleanedAlready = true;
+  }
+  std::function<void()> mAfterDraw, mBeforeMark, mAfterMark;
+  bool mCleanedAlready = false;
+};
+
+TEST(ClipLamp, LightingIsNeverLostToTheCleaningOfAPass) {
+  constexpr LICE_pixel kUnlit = LICE_RGBA(40, 0, 0, 255), kLit = LICE_RGBA(255, 40, 40, 255);
+  LICE_Bitmap frames(12, 24);
+  LICE_FillRect(&frames, 0, 0, 12, 12, kUnlit, 1.0f, LICE_BLIT_MODE_COPY);
+  LICE_FillRect(&frames, 0, 12, 12, 12, kLit, 1.0f, LICE_BLIT_MODE_COPY);
+  const IBitmap bitmap(&frames, 12, 24, 2);
+  for (bool cleanBeforeMark : {true, false}) {
+    SCOPED_TRACE(cleanBeforeMark ? "cleaned before the dirty mark" : "cleaned after it");
+    IGraphics g(nullptr, 40, 40, 0);
+    auto* lamp = new HookedLamp(&bitmap);
+    g.AttachControl(lamp);
+    g.OnTimer();
+    ASSERT_EQ(g.GetDrawBitmap()->GetPixel(15, 15), kUnlit);
+
+    lamp->SetDirty(false); // a pass is due over the lamp
+    lamp->mAfterDraw = [&] {
+      auto clean = [&] { lamp->CleanNowForThePass(); };
+      (cleanBeforeMark ? lamp->mBeforeMark : lamp->mAfterMark) = clean;
+      lamp->SetValueFromUserInput(1.0); // the audio thread, right after the lamp was drawn
+    };
+    g.OnTimer();
+    EXPECT_EQ(g.GetDrawBitmap()->GetPixel(15, 15), kUnlit); // drawn before the light came
+    EXPECT_TRUE(lamp->IsDirty());
+    g.OnTimer();
+    EXPECT_EQ(g.GetDrawBitmap()->GetPixel(15, 15), kLit);
+  }
 }
 
 TEST(Surface, FrameRateAndSize) {
