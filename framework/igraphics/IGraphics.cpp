@@ -259,7 +259,8 @@ IRECT IGraphics::DrawControlsMeeting(const IRECT& area) {
 }
 
 void IGraphics::CopyPixels(LICE_Bitmap* pDest, const LICE_Bitmap& src, const IRECT& r) {
-  if (!r.Empty()) LICE_Blit(pDest, &src, r.L, r.T, r.L, r.T, r.W(), r.H(), 1.0f, LICE_BLIT_MODE_COPY);
+  if (!r.Empty())
+    LICE_Blit(pDest, &src, r.L, r.T, r.L, r.T, r.W(), r.H(), 1.0f, LICE_BLIT_MODE_COPY);
 }
 
 IRECT IGraphics::Draw(const IRECT* pR) {

@@ -161,9 +161,9 @@ TEST_F(PlotDrawingTest, MarkerNumbersAreTheFilterNumbersCountedFromOne) {
     double freq;
     IRECT box;
   } cases[] = {
-      {0, 0.3, IRECT(246, 97, 252, 110)},  // "1"
-      {4, 0.45, IRECT(346, 97, 352, 110)}, // "5"
-      {9, 0.6, IRECT(443, 97, 455, 110)},  // "10"
+      {0, 0.3, IRECT(246, 97, 252, 110)},   // "1"
+      {4, 0.45, IRECT(346, 97, 352, 110)},  // "5"
+      {9, 0.6, IRECT(443, 97, 455, 110)},   // "10"
       {98, 0.75, IRECT(543, 97, 555, 110)}, // "99"
   };
   for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,8 +48,8 @@ protected:
     const LICE_Bitmap& after = *Gui()->GetDrawBitmap();
     const IRECT changed = Differences(after, before);
     EXPECT_TRUE(changed.Empty() || area.Contains(changed))
-        << "pixels changed within " << Area(changed) << ", outside the reported area "
-        << Area(area) << Trail();
+        << "pixels changed within " << Area(changed) << ", outside the reported area " << Area(area)
+        << Trail();
     if (!area.Empty())
       LICE_Blit(&mWindow, &after, area.L, area.T, area.L, area.T, area.W(), area.H(), 1.0f,
                 LICE_BLIT_MODE_COPY);
@@ -168,8 +168,8 @@ protected:
     RandomPoint(x, y);
     IMouseMod left(true), right(false, true);
     if (platform.TextEntryIsOpen() && Pick(3) != 0) {
-      static const char* const kTexts[] = {"05", "0000007", "99", "12", "abc", "",
-                                           "1000", "-6", "3.5", "20000", "0.1", "1"};
+      static const char* const kTexts[] = {"05",   "0000007", "99",  "12",    "abc", "",
+                                           "1000", "-6",      "3.5", "20000", "0.1", "1"};
       const char* text = kTexts[Pick(12)];
       if (Pick(6) == 0) {
         Note("cancel entry");

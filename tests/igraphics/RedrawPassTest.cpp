@@ -91,8 +91,8 @@ protected:
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) {
         const LICE_pixel want = area.Contains(x, y) ? Top(x, y) : before.GetPixel(x, y);
-        ASSERT_EQ(after.GetPixel(x, y), want) << x << "," << y << " in pass over " << area.L
-                                              << "," << area.T << "," << area.R << "," << area.B;
+        ASSERT_EQ(after.GetPixel(x, y), want) << x << "," << y << " in pass over " << area.L << ","
+                                              << area.T << "," << area.R << "," << area.B;
       }
   }
   // The colour a full redraw gives the point: the last attached visible control that paints it.
