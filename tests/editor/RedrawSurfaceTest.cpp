@@ -140,16 +140,6 @@ protected:
     return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
   }
 
-  void PlayBlock(double level) {
-    constexpr int kFrames = 16;
-    double inL[kFrames], inR[kFrames], outL[kFrames], outR[kFrames];
-    for (int i = 0; i < kFrames; ++i)
-      inL[i] = inR[i] = level;
-    double* in[] = {inL, inR};
-    double* out[] = {outL, outR};
-    WDL_MutexLock lock(plug->GetMutex());
-    plug->ProcessDoubleReplacing(in, out, kFrames);
-  }
   // A filter list of n filters, some of them at the ends of the range, where the markers' numbers
   // reach past the plot.
   std::string FilterList(int n) {
