@@ -239,7 +239,7 @@ TEST_F(RedrawPass, DirtyControlWithoutAreaDrawsNothingAndIsCleaned) {
 // by what it paints, the control is redrawn wherever a pass covers what it painted, and what it
 // no longer paints is repainted with what lies beneath.
 TEST_F(RedrawPass, PaintingBeyondTheRectangleIsKeptWhole) {
-  // q's text grows to the right, over s and beyond.
+  // q's text grows to the right, past its rectangle and above s.
   q->mSpill = IRECT(60, 50, 85, 54);
   Recolour();
   q->SetDirty(false);
