@@ -39,15 +39,15 @@ void IControl::SetValueFromPlug(double value) {
 void IControl::SetValueFromUserInput(double value) {
   if (mValue == value) return;
   mValue = value;
+  Redraw();
   SetDirty(true);
-  mRedraw = true;
 }
 
 void IControl::TextFromTextEntry(const char*) {}
 
 void IControl::Hide(bool hide) {
   mHide = hide;
-  mRedraw = true;
+  Redraw();
   SetDirty(false);
 }
 
@@ -66,16 +66,18 @@ void IControl::SetDirty(bool pushParamToPlug) {
   if (!(v >= mClampLo)) v = mClampLo;
   if (v > mClampHi) v = mClampHi;
   mValue = v;
-  mDirty = true;
+  mMarks.fetch_or(kDirtyMark);
   if (pushParamToPlug && mPlug && mParamIdx >= 0) mPlug->SetParameterFromGUI(mParamIdx, v);
 }
 
 void IControl::SetClean() {
-  mDirty = mRedraw.exchange(false);
+  unsigned marks = mMarks.load();
+  while (!mMarks.compare_exchange_weak(marks, (marks & kRedrawMark) ? kDirtyMark : 0u)) {
+  }
 }
 
 bool IControl::IsDirty() {
-  return mDirty;
+  return (mMarks.load() & kDirtyMark) != 0;
 }
 void IControl::OnGUIIdle() {}
 void IControl::SetAuxParamValueFromPlug(int, double) {}

@@ -3,10 +3,11 @@
 // states. Controls are created by the plug-in, handed to IGraphics::AttachControl (which owns
 // them from then on) and driven by the surface's mouse dispatch and redraw pass.
 //
-// Threads: everything here is for the editor thread, with one allowance: the value, the dirty
-// mark and the redraw request are atomic, so that the plug-in base may push host values
-// (SetValueFromPlug) and the audio thread may light an unbound lamp (SetValueFromUserInput)
-// while the editor thread draws. Everything else is editor-thread only.
+// Threads: everything here is for the editor thread, with one allowance: the value and the
+// marks (the dirty mark and the redraw request, one atomic word) are atomic, so that the plug-in
+// base may push host values (SetValueFromPlug) and the audio thread may light an unbound lamp
+// (SetValueFromUserInput) while the editor thread draws and cleans. Everything else is
+// editor-thread only.
 #pragma once
 
 #include "framework/iplug/IPlugStructs.h"
@@ -56,8 +57,10 @@ public:
   // becomes the default. A NaN value is ignored.
   virtual void SetValueFromPlug(double value);
   // Another part of the plug-in moves the control: when value differs from the present value,
-  // the control takes it, SetDirty(true) runs (clamping, host informed for a bound control) and
-  // the redraw request is set. An equal value changes nothing. No handler runs.
+  // the control takes it, the redraw request is set and SetDirty(true) runs (clamping, host
+  // informed for a bound control). An equal value changes nothing. No handler runs.
+  // The request is set before the dirty mark, so that a cleaning (SetClean) on the editor
+  // thread, whenever it falls, leaves the control dirty for a pass that shows the new value.
   virtual void SetValueFromUserInput(double value);
   // A text entry opened for this control was committed with text (never null). Default: nothing.
   virtual void TextFromTextEntry(const char* text);
@@ -73,7 +76,8 @@ public:
   // (IPlugBase::SetParameterFromGUI, which takes the plug-in lock).
   virtual void SetDirty(bool pushParamToPlug = true);
   // Cleans the control after a redraw pass: the redraw request becomes the dirty mark (so a
-  // control with a redraw request is drawn once more) and the request is cleared.
+  // control with a redraw request is drawn once more) and the request is cleared, in one atomic
+  // step.
   virtual void SetClean();
   virtual bool IsDirty();
   // Called on every timer tick of the surface before the redraw pass. Default: nothing.
@@ -88,7 +92,7 @@ public:
   void PromptUserInput();
   // Requests one more redraw: the next cleaning turns the request into the dirty mark. Informs
   // nobody.
-  void Redraw() { mRedraw = true; }
+  void Redraw() { mMarks.fetch_or(kRedrawMark); }
 
   const IRECT& GetRECT() const { return mRECT; }
   void SetRECT(const IRECT& rect) { mRECT = rect; }
@@ -102,7 +106,7 @@ public:
   double GetClampHi() const { return mClampHi; }
   bool IsHidden() const { return mHide; }
   bool IsGrayed() const { return mGrayed; }
-  bool RedrawRequested() const { return mRedraw; }
+  bool RedrawRequested() const { return (mMarks.load() & kRedrawMark) != 0; }
   bool IsPromptDisabled() const { return mDisablePrompt; }
   void DisablePrompt(bool disable) { mDisablePrompt = disable; }
   // Characters a text entry for this control may hold (at least 1).
@@ -114,6 +118,12 @@ public:
   const char* GetTooltip() const { return mTooltip.c_str(); }
   void SetTooltip(const char* tooltip) { mTooltip = tooltip ? tooltip : ""; }
   IPlugBase* GetPlug() const { return mPlug; }
+  // What the control painted the last time a redraw pass drew it (through the surface's drawing
+  // operations), or an empty rectangle before that. Set by the redraw pass.
+  const IRECT& GetDrawnRECT() const { return mDrawnRECT; }
+  void SetDrawnRECT(const IRECT& drawn) { mDrawnRECT = drawn; }
+  // The area a redraw of the control concerns: its rectangle together with what it painted last.
+  IRECT GetRedrawRECT() const { return mRECT.Union(mDrawnRECT); }
   // The surface the control is attached to, or null before it is attached.
   IGraphics* GetGUI() const { return mGraphics; }
   // Called by IGraphics::AttachControl.
@@ -133,8 +143,11 @@ protected:
   double mDefaultValue = -1.0;
   double mClampLo = 0.0;
   double mClampHi = 1.0;
-  std::atomic<bool> mDirty{true};
-  std::atomic<bool> mRedraw{false};
+  // The dirty mark and the redraw request share one atomic word.
+  static constexpr unsigned kDirtyMark = 1u;
+  static constexpr unsigned kRedrawMark = 2u;
+  std::atomic<unsigned> mMarks{kDirtyMark};
+  IRECT mDrawnRECT;
   bool mHide = false;
   bool mGrayed = false;
   bool mDisablePrompt = true;

@@ -228,38 +228,86 @@ bool IGraphics::IsDirty(IRECT* pR) {
   for (IControl* c : mControls) {
     if (c->IsDirty()) {
       dirty = true;
-      area = area.Union(c->GetRECT());
+      area = area.Union(c->GetRedrawRECT());
     }
   }
   if (pR) *pR = area;
   return dirty;
 }
 
-void IGraphics::Draw(const IRECT* pR) {
+IRECT IGraphics::DrawControlsMeeting(const IRECT& area) {
+  const IRECT surface(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height());
+  IRECT grown = area;
+  // Controls are drawn by index, so that a control attached while drawing is not missed and
+  // the list may grow safely.
+  for (size_t i = 0; i < mControls.size(); ++i) {
+    IControl* c = mControls[i];
+    if (c->IsHidden()) continue;
+    const IRECT before = c->GetRedrawRECT();
+    if (!before.Intersects(area)) continue;
+    mPainted = IRECT();
+    mRecordPainted = true;
+    c->Draw(this);
+    mRecordPainted = false;
+    const IRECT painted = mPainted.Intersect(surface);
+    c->SetDrawnRECT(painted);
+    // Painting beyond everything the control covered before means that it changed: all of what
+    // it paints now belongs to the pass.
+    if (!painted.Empty() && !before.Contains(painted)) grown = grown.Union(painted);
+  }
+  return grown;
+}
+
+void IGraphics::CopyPixels(LICE_Bitmap* pDest, const LICE_Bitmap& src, const IRECT& r) {
+  if (!r.Empty())
+    LICE_Blit(pDest, &src, r.L, r.T, r.L, r.T, r.W(), r.H(), 1.0f, LICE_BLIT_MODE_COPY);
+}
+
+IRECT IGraphics::Draw(const IRECT* pR) {
   IRECT area;
   if (pR)
     area = *pR;
   else
     IsDirty(&area);
-  // Controls are drawn by index, so that a control attached while drawing is not missed and
-  // the list may grow safely.
-  for (size_t i = 0; i < mControls.size(); ++i) {
-    IControl* c = mControls[i];
-    if (!c->IsHidden() && c->GetRECT().Intersects(area)) c->Draw(this);
+  const int w = mDrawBitmap.Width(), h = mDrawBitmap.Height();
+  const IRECT surface(0, 0, w, h);
+  area = area.Intersect(surface);
+  if (!area.Empty()) {
+    // The pass may change no pixel outside its area: controls draw freely, and what they
+    // painted outside is put back from the copy taken before.
+    const bool whole = area == surface;
+    if (!whole) mPassSaved = mDrawBitmap;
+    for (;;) {
+      const IRECT grown = DrawControlsMeeting(area);
+      if (grown == area) break;
+      // A control painted beyond the area: start again over the larger area.
+      area = grown;
+      CopyPixels(&mDrawBitmap, mPassSaved, surface);
+    }
+    if (!whole) {
+      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, 0, w, area.T));
+      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.B, w, h));
+      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.T, area.L, area.B));
+      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(area.R, area.T, w, area.B));
+    }
   }
   for (IControl* c : mControls)
     c->SetClean();
+  return area;
 }
 
 bool IGraphics::OnTimer(IRECT* pDrawn) {
   DeliverTextEntry();
   for (size_t i = 0; i < mControls.size(); ++i)
     mControls[i]->OnGUIIdle();
-  IRECT area;
-  if (!IsDirty(&area)) return false;
-  Draw(&area);
+  if (!IsDirty()) return false;
+  const IRECT area = Draw();
   if (pDrawn) *pDrawn = area;
   return true;
+}
+
+void IGraphics::NotePainted(const IRECT& r) {
+  if (mRecordPainted) mPainted = mPainted.Union(r);
 }
 
 // --- drawing --------------------------------------------------------------------------------
@@ -283,6 +331,7 @@ bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
   LICE_Blit(&mDrawBitmap, pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
+  NotePainted(IRECT(pDest->L, pDest->T, SaturatingAdd(pDest->L, w), SaturatingAdd(pDest->T, h)));
   return true;
 }
 
@@ -302,6 +351,8 @@ bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool m
   if (measure)
     *pR = IRECT(placed.x, placed.y, SaturatingAdd(placed.x, placed.width),
                 SaturatingAdd(placed.y, placed.height));
+  else
+    NotePainted(IRECT(placed.inkLeft, placed.inkTop, placed.inkRight, placed.inkBottom));
   return true;
 }
 
@@ -314,6 +365,7 @@ bool IGraphics::FillIRect(const IColor* pColor, const IRECT* pR, const IChannelB
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
   LICE_FillRect(&mDrawBitmap, r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
+  NotePainted(r);
   return true;
 }
 

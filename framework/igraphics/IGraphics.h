@@ -91,15 +91,24 @@ public:
 
   // Redraw pass. -------------------------------------------------------------------------
 
-  // True when any control is dirty; *pR (when given) receives the union of the rectangles of
-  // the dirty controls.
+  // A control's redraw rectangle is its rectangle together with what it painted when a pass
+  // last drew it (IControl::GetRedrawRECT): the same as its rectangle for a control that paints
+  // only inside it, and larger for one whose text runs past its edges.
+
+  // True when any control is dirty; *pR (when given) receives the union of the redraw
+  // rectangles of the dirty controls.
   bool IsDirty(IRECT* pR = nullptr);
-  // Draws, in attach order, every visible control whose rectangle meets r (the union IsDirty
-  // reported; null: computed now), then cleans every control (IControl::SetClean).
-  void Draw(const IRECT* pR = nullptr);
+  // The redraw pass over the area r (the union IsDirty reports; null: computed now), limited to
+  // the surface: draws, in attach order, every visible control whose redraw rectangle meets the
+  // area, then cleans every control (IControl::SetClean). The pass changes no pixel outside
+  // its area, so the draw bitmap stays whole: the background and the controls are drawn only
+  // within it. When a control paints beyond everything it covered before (a longer text), the
+  // area grows by what it painted and the pass starts again over the larger area. Returns the
+  // area drawn: the pixels a window has to show anew.
+  IRECT Draw(const IRECT* pR = nullptr);
   // One timer tick: hands a committed text entry to its control, runs every control's
   // OnGUIIdle, then the redraw pass when anything is dirty. Returns true when it drew; *pDrawn
-  // (when given) receives the area drawn.
+  // (when given) receives the area drawn (see Draw).
   bool OnTimer(IRECT* pDrawn = nullptr);
 
   // Drawing into the draw bitmap (used by controls inside Draw). ------------------------
@@ -118,7 +127,9 @@ public:
   // Fills *pR with the colour (its alpha honoured) and blend (null: method 0, weight 1; method
   // 1 writes the colour as it is). False when pColor or pR is null.
   bool FillIRect(const IColor* pColor, const IRECT* pR, const IChannelBlend* pBlend = nullptr);
-  // The bitmap the surface draws into (Width() by Height()), e.g. for LICE_Line.
+  // The bitmap the surface draws into (Width() by Height()), e.g. for LICE_Line. Pixels a
+  // control sets here directly are not part of its redraw rectangle: inside a pass they must
+  // lie within the control's rectangle. Drawing through the operations above is recorded.
   LICE_SysBitmap* GetDrawBitmap() { return &mDrawBitmap; }
   const LICE_SysBitmap* GetDrawBitmap() const { return &mDrawBitmap; }
 
@@ -149,12 +160,23 @@ public:
 private:
   void DeliverTextEntry();
   void EndEdit();
+  // Draws the visible controls whose redraw rectangle meets area and records what each painted;
+  // returns area together with what a control painted beyond its former redraw rectangle.
+  IRECT DrawControlsMeeting(const IRECT& area);
+  // Adds r to what the control being drawn by the pass has painted.
+  void NotePainted(const IRECT& r);
+  static void CopyPixels(LICE_Bitmap* pDest, const LICE_Bitmap& src, const IRECT& r);
 
   IPlugBase* mPlug;
   int mWidth;
   int mHeight;
   int mFPS;
   LICE_SysBitmap mDrawBitmap;
+  // The draw bitmap as a pass found it (kept between passes to avoid reallocating).
+  LICE_Bitmap mPassSaved;
+  // What the control being drawn by the pass has painted so far.
+  IRECT mPainted;
+  bool mRecordPainted = false;
   std::vector<IControl*> mControls;
 
   int mMouseCapture = -1;

@@ -62,9 +62,20 @@ int ClampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
+// Bounds of the pixels a text touched (empty while left >= right).
+struct InkBounds {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  void Add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
+  }
+};
+
 // Blends one rendered glyph (8-bit coverage) with its top-left pixel at (x, y).
 void BlendGlyph(LICE_Bitmap* dest, const FT_Bitmap& glyph, std::int64_t x, std::int64_t y,
-                LICE_pixel colour) {
+                LICE_pixel colour, InkBounds& ink) {
   if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY || !glyph.buffer) return;
   const int colourAlpha = LICE_GETA(colour);
   const int mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
@@ -77,7 +88,9 @@ void BlendGlyph(LICE_Bitmap* dest, const FT_Bitmap& glyph, std::int64_t x, std::
       const std::int64_t dx = x + col;
       if (dx < 0 || dx >= dest->Width() || cov[col] == 0) continue;
       const int w = ScaleWeight(ScaleWeight(256, cov[col]), colourAlpha);
+      if (w <= 0) continue;
       line[dx] = BlendPixel(line[dx], colour, w, mode);
+      ink.Add(static_cast<int>(dx), static_cast<int>(dy));
     }
   }
 }
@@ -141,12 +154,19 @@ LICE_TextPlacement LICE_DrawText(LICE_Bitmap* dest, const char* text, const LICE
 
   // Pass 2: render and blend each glyph; the baseline lies `ascender` below the top edge.
   const std::int64_t baseline = static_cast<std::int64_t>(top) + ascender;
+  InkBounds ink;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_DEFAULT) != 0) continue;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
     BlendGlyph(dest, slot->bitmap, x + penX[i] + slot->bitmap_left, baseline - slot->bitmap_top,
-               style.colour);
+               style.colour, ink);
+  }
+  if (ink.left < ink.right) {
+    placement.inkLeft = ink.left;
+    placement.inkTop = ink.top;
+    placement.inkRight = ink.right;
+    placement.inkBottom = ink.bottom;
   }
   return placement;
 }

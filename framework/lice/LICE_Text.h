@@ -40,12 +40,19 @@ struct LICE_TextStyle {
 };
 
 /// Where a text lands: its box's top-left corner and its size in pixels. The box is the text's
-/// advance width by its line height (ascender to descender of the font at that size).
+/// advance width by its line height (ascender to descender of the font at that size). Glyphs may
+/// reach a little beyond that box; the ink bounds say which pixels a drawing actually touched.
 struct LICE_TextPlacement {
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
+  /// Bounds of the pixels drawn (right and bottom exclusive); all 0 when nothing was drawn
+  /// (measuring only, nothing visible, or everything off the bitmap).
+  int inkLeft = 0;
+  int inkTop = 0;
+  int inkRight = 0;
+  int inkBottom = 0;
 };
 
 /// The font file the name and weight resolve to (see above); empty when none is installed.

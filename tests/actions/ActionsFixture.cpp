@@ -75,17 +75,6 @@ void ActionsTest::Type(AlgDisplayN* box, const char* text) {
   Gui()->OnTimer();
 }
 
-void ActionsTest::PlayBlock(double level) {
-  constexpr int kFrames = 32;
-  double inL[kFrames], inR[kFrames], outL[kFrames], outR[kFrames];
-  for (int i = 0; i < kFrames; ++i)
-    inL[i] = inR[i] = level;
-  double* in[] = {inL, inR};
-  double* out[] = {outL, outR};
-  WDL_MutexLock lock(plug->GetMutex());
-  plug->ProcessDoubleReplacing(in, out, kFrames);
-}
-
 actionstest::FilterSettings ActionsTest::Filter(int i) const {
   return {plug->mFilterFreq[i], plug->mFilterGain[i], plug->mFilterWidth[i],
           plug->mFilterChannel[i], plug->mFilterType[i]};

@@ -45,9 +45,6 @@ protected:
   void HostThenNudge(IControl* fader, double v);
   // Opens the box's text entry, commits text and lets the next tick hand it to the box.
   void Type(AlgDisplayN* box, const char* text);
-  // One audio block of constant input at level on both channels (the framework holds the lock
-  // around the callback).
-  void PlayBlock(double level);
 
   FilterSettings Filter(int i) const;
   FilterSettings Current() const { return Filter(plug->mCurrentFilter); }

@@ -43,12 +43,20 @@ TEST_F(ActionsTest, NumbersWithoutAnActionDoNothing) {
   // Some state away from the defaults first, so that a stray reset would show.
   GainFaderClick(300);
   Button(NextFilter);
+  auto shown = [this] {
+    std::vector<bool> v;
+    for (int i = 0; i < Gui()->GetNControls(); ++i)
+      v.push_back(!Gui()->GetControl(i)->IsHidden());
+    return v;
+  };
   for (int id : {int{SweepOut}, 23, 25, 26, 33, 99, 102, 104, 150, 199, 201, -1, -200, 1 << 30}) {
     SCOPED_TRACE(id);
     const Globals before = Read(*plug);
     const FilterBank bank = *plug;
+    const std::vector<bool> shownBefore = shown();
     Mark();
     Take();
+    platform.ClearRecords();
     plug->from_GUI(id);
     EXPECT_EQ(Take(), std::vector<std::string>{"dispatch " + std::to_string(id)});
     EXPECT_EQ(Read(*plug), before);
@@ -56,6 +64,13 @@ TEST_F(ActionsTest, NumbersWithoutAnActionDoNothing) {
     EXPECT_FALSE(Designed());
     EXPECT_FALSE(CrossfeedUpdated());
     EXPECT_FALSE(PresetNameCleared());
+    // Nothing reached the listener: no notice, prompt, text entry or document (the help page),
+    // and no control was shown or hidden (the About page).
+    EXPECT_TRUE(platform.Notices().empty());
+    EXPECT_TRUE(platform.FilePrompts().empty());
+    EXPECT_TRUE(platform.TextEntries().empty());
+    EXPECT_TRUE(platform.OpenedDocuments().empty());
+    EXPECT_EQ(shown(), shownBefore);
   }
 }
 

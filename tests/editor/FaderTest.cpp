@@ -19,8 +19,8 @@ using editortest::Perform;
 using Lines = std::vector<std::string>;
 
 namespace {
-constexpr LICE_pixel kBar =
-    LICE_RGBA(IMyFaderControl::kBarR, IMyFaderControl::kBarG, IMyFaderControl::kBarB, 255);
+// The value bar's colour: opaque, red 0, green 184, blue 194.
+constexpr LICE_pixel kBar = LICE_RGBA(0, 184, 194, 255);
 constexpr LICE_pixel kCanvas = LICE_RGBA(255, 0, 255, 255);
 } // namespace
 

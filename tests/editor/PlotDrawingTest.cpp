@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "editor/IMyPlots.h"
+#include "framework/lice/LICE_Draw.h"
 #include "framework/lice/LICE_Pixel.h"
+#include "framework/lice/LICE_Text.h"
 #include "tests/editor/Vst3Fixture.h"
 
 namespace {
@@ -147,4 +150,47 @@ TEST_F(PlotDrawingTest, MarkersAreBlackBoxesWithWhiteNumbers) {
   EXPECT_EQ(bmp->GetPixel(360, 100), kCanvas);
   EXPECT_EQ(bmp->GetPixel(382, 140), kCanvas);
   ExpectNothingOutsideThePlot(bmp);
+}
+
+// The markers' numbers are the filters' numbers counted from 1: each box shows exactly what the
+// text layer draws for that number in the markers' style (Arial 12 bold, white, centred) over
+// a black box.
+TEST_F(PlotDrawingTest, MarkerNumbersAreTheFilterNumbersCountedFromOne) {
+  struct Case {
+    int filter; // index
+    double freq;
+    IRECT box;
+  } cases[] = {
+      {0, 0.3, IRECT(246, 97, 252, 110)},   // "1"
+      {4, 0.45, IRECT(346, 97, 352, 110)},  // "5"
+      {9, 0.6, IRECT(443, 97, 455, 110)},   // "10"
+      {98, 0.75, IRECT(543, 97, 555, 110)}, // "99"
+  };
+  for (const Case& c : cases) {
+    plug->mFilterFreq[c.filter] = c.freq;
+    plug->mFilterGain[c.filter] = 0.6;
+  }
+  const LICE_SysBitmap* bmp = Render();
+  LICE_TextStyle style;
+  style.font = "Arial";
+  style.size = 12;
+  style.colour = kWhite;
+  style.weight = LICE_FONT_WEIGHT_BOLD;
+  style.align = LICE_TextAlign::Center;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter + 1);
+    LICE_Bitmap want(bmp->Width(), bmp->Height());
+    want.Clear(kCanvas);
+    LICE_FillRect(&want, c.box.L, c.box.T, c.box.W(), c.box.H(), kBlack, 1.0f, LICE_BLIT_MODE_COPY);
+    const std::string label = std::to_string(c.filter + 1);
+    const LICE_TextPlacement placed =
+        LICE_DrawText(&want, label.c_str(), style, c.box.L, c.box.T, c.box.R, c.box.B);
+    ASSERT_LT(placed.inkLeft, placed.inkRight);
+    // The box and the digits, which may run a pixel or two past it.
+    int differ = 0;
+    for (int y = c.box.T; y < c.box.B + 3; ++y)
+      for (int x = c.box.L - 3; x < c.box.R + 3; ++x)
+        differ += bmp->GetPixel(x, y) != want.GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
 }

@@ -46,3 +46,14 @@ void Vst3EditorTest::Press(int x, int y, IMouseMod mod) {
 void Vst3EditorTest::Release(int x, int y, IMouseMod mod) {
   Gui()->OnMouseUp(x, y, &mod);
 }
+
+void Vst3EditorTest::PlayBlock(double level) {
+  constexpr int kFrames = 32;
+  double inL[kFrames], inR[kFrames], outL[kFrames], outR[kFrames];
+  for (int i = 0; i < kFrames; ++i)
+    inL[i] = inR[i] = level;
+  double* in[] = {inL, inR};
+  double* out[] = {outL, outR};
+  WDL_MutexLock lock(plug->GetMutex());
+  plug->ProcessDoubleReplacing(in, out, kFrames);
+}

@@ -28,6 +28,9 @@ protected:
     Press(x, y, mod);
     Release(x, y, mod);
   }
+  // One audio block of constant input at level on both channels (the framework holds the lock
+  // around the callback).
+  void PlayBlock(double level);
   // The host parameter's normalised value.
   double Param(int idx) { return controller->getParamNormalized(static_cast<vst3::ParamID>(idx)); }
 

@@ -103,6 +103,12 @@ TEST(LiceText, PlacementForEachAlignmentOnThePixels) {
 
     const Ink ink = InkOf(bmp);
     ASSERT_TRUE(ink.any());
+    // The drawing reports exactly the pixels it touched; measuring touches none.
+    EXPECT_EQ(drawn.inkLeft, ink.left);
+    EXPECT_EQ(drawn.inkTop, ink.top);
+    EXPECT_EQ(drawn.inkRight, ink.right + 1);
+    EXPECT_EQ(drawn.inkBottom, ink.bottom + 1);
+    EXPECT_EQ(measured.inkRight, 0);
     // Capital H: its top lies a little below the top edge, within the ascender.
     EXPECT_GE(ink.top, top);
     EXPECT_LE(ink.top, top + 5);
@@ -190,11 +196,15 @@ TEST(LiceText, ClipsToTheBitmapAndSurvivesHostileInput) {
   const LICE_TextStyle style = Style("Verdana", 16, LICE_FONT_WEIGHT_NORMAL, LICE_TextAlign::Near);
   LICE_Bitmap bmp(40, 20);
   bmp.Clear(kBlack);
-  LICE_DrawText(&bmp, "WWWWWWWW", style, 10, -6, 20, 0); // runs off the right and the top
+  const LICE_TextPlacement off =
+      LICE_DrawText(&bmp, "WWWWWWWW", style, 10, -6, 20, 0); // runs off the right and the top
   const Ink ink = InkOf(bmp);
   ASSERT_TRUE(ink.any());
   EXPECT_EQ(ink.right, 39);
   EXPECT_EQ(ink.top, 0);
+  // Only pixels inside the bitmap count as drawn.
+  EXPECT_EQ(off.inkRight, 40);
+  EXPECT_EQ(off.inkTop, 0);
 
   struct Rect {
     int l, t, r, b;
