@@ -23,10 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ostream>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -134,8 +134,8 @@ void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel ke
 class SummaryReporter : public benchmark::BenchmarkReporter {
 public:
   explicit SummaryReporter(benchmark::BenchmarkReporter* display)
-      : mDisplay(display),
-        mConsole(dynamic_cast<benchmark::ConsoleReporter*>(display) != nullptr) {}
+      : mDisplay(display), mConsole(dynamic_cast<benchmark::ConsoleReporter*>(display) != nullptr) {
+  }
 
   bool ReportContext(const Context& context) override { return mDisplay->ReportContext(context); }
 

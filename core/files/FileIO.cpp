@@ -89,9 +89,9 @@ bool IsSaveTempName(const char* name) {
   return std::strncmp(name, kSaveTempPrefix, prefix) == 0 && std::strlen(name) == prefix + 6;
 }
 
-// Removes the temporary files that killed saves left in the folder (by any instance). A save holds a lock on its
-// temporary file until it is renamed, and the lock ends with the process that held it: a file
-// that can be locked belongs to no save that still runs.
+// Removes the temporary files that killed saves left in the folder (by any instance). A save holds
+// a lock on its temporary file until it is renamed, and the lock ends with the process that held
+// it: a file that can be locked belongs to no save that still runs.
 void RemoveStaleTemps(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
@@ -164,8 +164,8 @@ const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size
   // The file a symbolic link names (or the path itself), when it is certainly the open file.
   char* resolved = realpath(path, nullptr);
   struct stat named;
-  const bool certain = resolved && stat(resolved, &named) == 0 &&
-                       named.st_dev == existing.st_dev && named.st_ino == existing.st_ino;
+  const bool certain = resolved && stat(resolved, &named) == 0 && named.st_dev == existing.st_dev &&
+                       named.st_ino == existing.st_ino;
   if (certain && !created && existing.st_nlink == 1) {
     message = ReplaceExisting(fd, existing, bytes, length, resolved);
   } else {

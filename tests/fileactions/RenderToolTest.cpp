@@ -112,7 +112,8 @@ TEST_F(RenderTool, RendersAnImportedListAtTheInputsRate) {
   for (std::size_t k = 0; k < std::size(points); ++k) {
     SCOPED_TRACE(points[k]);
     // The steady part of the tone, away from its start and end.
-    const std::size_t first = k * kToneFrames + kToneFrames / 4, last = (k + 1) * kToneFrames - 1000;
+    const std::size_t first = k * kToneFrames + kToneFrames / 4,
+                      last = (k + 1) * kToneFrames - 1000;
     double inPower = 0, leftPower = 0, rightPower = 0;
     for (std::size_t i = first; i < last; ++i) {
       inPower += double(in.samples[i]) * in.samples[i];
