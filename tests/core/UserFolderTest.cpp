@@ -146,7 +146,7 @@ TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
   }
   EXPECT_FALSE(fs::exists(home));
 
-  // No account: no folder; the file prompts start in no folder, and nothing is shown.
+  // No account: no per-user folder, and nothing is shown.
   const int stranger = testsupport::UidWithoutAccount();
   ASSERT_GE(stranger, 0);
   EXPECT_EQ(testsupport::RunInChild(
