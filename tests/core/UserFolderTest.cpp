@@ -116,7 +116,9 @@ TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
     const passwd* pw = getpwuid(getuid());
     const std::string found = PosixHomeFolder();
     if (home) setenv("HOME", saved.c_str(), 1);
-    if (pw && pw->pw_dir[0] == '/') EXPECT_EQ(found, fs::path(pw->pw_dir).string());
+    if (pw && pw->pw_dir[0] == '/') {
+      EXPECT_EQ(found, fs::path(pw->pw_dir).string());
+    }
     GTEST_SKIP() << "the plug-in without HOME needs to run as other users";
   }
   const int nobody = testsupport::UidOf("nobody");
