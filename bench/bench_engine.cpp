@@ -7,10 +7,10 @@
 // BM_DesignFaderStep/99 a design after one filter's gain moved, as on every fader step.
 // BM_Design/99, BM_DesignFaderStep/99 and BM_Process/<frames> use the kernels chosen at run time
 // (the design takes the four-lane one where it runs); the _<kernel> variants force a kernel (sse2
-// is the baseline x86-64 one). At the end a summary prints each candidate's speed-up over its plain
-// baseline (medians when run with
-// --benchmark_repetitions) and the processing cost in ns per frame and active filter (both channels
-// of a filter counted once).
+// is the baseline x86-64 one). In the console format a summary follows the results: each
+// candidate's speed-up over its plain baseline (medians when run with --benchmark_repetitions) and
+// the processing cost in ns per frame and active filter (both channels of a filter counted once).
+// --benchmark_format=json (or csv) prints the library's own document alone on standard output.
 //
 //   bench_engine --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -127,11 +128,19 @@ void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel ke
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Collects the (median) time of every benchmark and prints the summary after the console output.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// The library's own display reporter (the one --benchmark_format chooses), and beside it the
+// (median) time of every benchmark; in the console format a summary follows the results. Other
+// formats (json, csv) are left as the library writes them, so that they parse.
+class SummaryReporter : public benchmark::BenchmarkReporter {
 public:
+  explicit SummaryReporter(benchmark::BenchmarkReporter* display)
+      : mDisplay(display), mConsole(dynamic_cast<benchmark::ConsoleReporter*>(display) != nullptr) {
+  }
+
+  bool ReportContext(const Context& context) override { return mDisplay->ReportContext(context); }
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    mDisplay->ReportRuns(runs);
     for (const Run& run : runs) {
       const bool aggregate = run.run_type == Run::RT_Aggregate;
       if (aggregate && run.aggregate_name != "median") continue;
@@ -147,22 +156,28 @@ public:
   }
 
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nSummary (%s; speed-up = plain time / candidate time)\n",
-                mMedians.empty() ? "single runs" : "medians");
+    mDisplay->Finalize();
+    if (!mConsole) return;
+    std::ostream& out = mDisplay->GetOutputStream();
+    char line[256];
+    std::snprintf(line, sizeof(line), "\nSummary (%s; speed-up = plain time / candidate time)\n",
+                  mMedians.empty() ? "single runs" : "medians");
+    out << line;
     for (const auto& [name, ns] : mTimes) {
       const std::string baseline = BaselineOf(name);
       if (baseline.empty() || mTimes.count(baseline) == 0) continue;
       const double ratio = mTimes[baseline] / ns;
       const int frames = FramesOf(name);
       if (frames > 0)
-        std::printf("  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)\n",
-                    name.c_str(), ns / 1e3, ratio, baseline.c_str(),
-                    ns / (frames * double(kActiveFilters)),
-                    mTimes[baseline] / (frames * double(kActiveFilters)));
+        std::snprintf(line, sizeof(line),
+                      "  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)\n",
+                      name.c_str(), ns / 1e3, ratio, baseline.c_str(),
+                      ns / (frames * double(kActiveFilters)),
+                      mTimes[baseline] / (frames * double(kActiveFilters)));
       else
-        std::printf("  %-28s %10.1f us  x%6.2f vs %s\n", name.c_str(), ns / 1e3, ratio,
-                    baseline.c_str());
+        std::snprintf(line, sizeof(line), "  %-28s %10.1f us  x%6.2f vs %s\n", name.c_str(),
+                      ns / 1e3, ratio, baseline.c_str());
+      out << line;
     }
   }
 
@@ -197,6 +212,8 @@ private:
     const size_t slash = name.find('/');
     return slash == std::string::npos ? 0 : std::atoi(name.c_str() + slash + 1);
   }
+  benchmark::BenchmarkReporter* mDisplay; // the library's; not owned
+  bool mConsole;
   std::map<std::string, double> mTimes;
   std::map<std::string, bool> mMedians;
 };
@@ -266,8 +283,9 @@ int main(int argc, char** argv) {
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("automatic kernel: %s\n", FastKernelName(ActiveFastKernel()));
-  SummaryReporter reporter;
+  // Part of the run's context: on the error stream in the console format, in "context" in json.
+  benchmark::AddCustomContext("automatic kernel", FastKernelName(ActiveFastKernel()));
+  SummaryReporter reporter(benchmark::CreateDefaultDisplayReporter());
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -26,6 +26,8 @@ namespace {
 constexpr char kNoticeTitle[] = "Info";
 constexpr char kMsgHelpWriteError[] = "AppData Error!";
 constexpr char kMsgHelpNotFound[] = "Help file not found";
+// No folder for the help pages can be told: no data folder, no home folder.
+constexpr char kMsgHelpNoFolder[] = "Help not found: no home folder.";
 
 // An information notice. Editor thread, without the plug-in lock.
 void Notice(const char* text) {
@@ -43,6 +45,10 @@ std::string Prompt(EFileAction action, const char* extension, const char* folder
 void IPlugEffect::ActionHelp() {
   // Touches no state of the plug-in: no lock.
   const std::string folder = tressel::HelpFolderPath();
+  if (folder.empty()) {
+    Notice(kMsgHelpNoFolder); // nothing written, nothing opened
+    return;
+  }
   tressel::CreateHelpFolder(folder);
   for (const tressel::HelpFile& file : tressel::kHelpFiles) {
     const unsigned char* data = nullptr;

@@ -2,32 +2,18 @@
 // Every file-system call of the help action lives here.
 #include "core/HelpFiles.h"
 
+#include "framework/platform/DocumentsFolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tressel {
 
 namespace {
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  // No usable $HOME: the password database's entry of this user.
-  long bufSize = sysconf(_SC_GETPW_R_SIZE_MAX);
-  if (bufSize <= 0) bufSize = 16384;
-  std::string buf(static_cast<std::size_t>(bufSize), '\0');
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return std::string();
-}
 
 // The folder without the trailing separators (but "/" stays "/").
 std::string Trimmed(std::string path) {
@@ -48,9 +34,9 @@ std::string HelpFolderPath() {
   if (data && data[0] == '/') {
     base = Trimmed(data);
   } else {
-    const std::string home = HomeFolder();
+    const std::string home = PosixHomeFolder();
     if (home.empty()) return std::string();
-    base = Trimmed(home) + "/.local/share";
+    base = home + "/.local/share";
   }
   if (base == "/") base.clear();
   return base + "/" + kHelpVendorFolder + "/" + kHelpProductFolder + "/";

@@ -1,8 +1,8 @@
 #include "core/UserFolder.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace tressel {
 
@@ -18,12 +18,10 @@ bool FormUserFolderPath(const std::string& documentsFolder, char* out, std::size
 
 void CreateUserFolder(const char* path) {
   if (!path || !path[0]) return;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // create_directory makes no parents; it reports false for a folder that exists already,
-  // whose permissions are then left alone.
-  if (fs::create_directory(fs::path(path), ec) && !ec)
-    fs::permissions(fs::path(path), fs::perms::owner_all, fs::perm_options::replace, ec);
+  // Owner-only from the start: the mode is given to the one call that creates the folder, so
+  // that nobody else can read it at any time. No parents are made; a folder that exists
+  // already keeps its permissions.
+  mkdir(path, 0700);
 }
 
 } // namespace tressel

@@ -24,7 +24,7 @@ PresetDecodeResult LoadPresetFile(const char* path) {
 const char* LoadFilterListFile(const char* path, FilterList& list) {
   list = FilterList{};
   std::vector<uint8_t> bytes;
-  if (const char* message = ReadWholeFile(path, bytes)) return message;
+  if (const char* message = ReadWholeFile(path, bytes, kMaxFilterListLength)) return message;
   list = ScanFilterList(bytes.data(), bytes.size());
   return nullptr;
 }

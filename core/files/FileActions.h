@@ -6,6 +6,8 @@
 #include "core/files/FilterListImport.h"
 #include "core/files/PresetFile.h"
 
+#include <cstddef>
+
 namespace tressel {
 
 // Writes `values` as a preset file of the current version to `path`, replacing an existing file
@@ -17,8 +19,13 @@ const char* SavePresetFile(const char* path, const PresetValues& values);
 // "File Open Error 1."; otherwise as DecodePresetFile.
 PresetDecodeResult LoadPresetFile(const char* path);
 
+// Largest filter list imported: 4 MiB. Published lists are a few kilobytes (a long graphic
+// equalizer line some tens); a larger file is no list, and is refused before it is read.
+inline constexpr std::size_t kMaxFilterListLength = std::size_t{4} << 20;
+
 // Reads the filter list at `path` and scans it into `list`. Returns null on success, else
-// "File Open Error 1." (and `list` is left empty), before anything of the plug-in should change.
+// "File Open Error 1." (and `list` is left empty) when the file cannot be read whole or is
+// longer than kMaxFilterListLength, before anything of the plug-in should change.
 const char* LoadFilterListFile(const char* path, FilterList& list);
 
 } // namespace tressel

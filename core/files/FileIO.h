@@ -14,16 +14,29 @@ inline constexpr std::size_t kMaxReadLength = 0x7FFFFFFF;
 
 // Reads the file at `path` whole into `out` (replaced). Returns null on success, otherwise the
 // notice text to show ("File Open Error 1." when the file cannot be opened or is no regular file,
-// its length cannot be found, it is longer than kMaxReadLength, its buffer cannot be had, or it
-// cannot be read whole); `out` is then empty.
-const char* ReadWholeFile(const char* path, std::vector<uint8_t>& out);
+// its length cannot be found, it is longer than `maxLength` (found before anything is read), its
+// buffer cannot be had, or it cannot be read whole); `out` is then empty.
+const char* ReadWholeFile(const char* path, std::vector<uint8_t>& out,
+                          std::size_t maxLength = kMaxReadLength);
 
-// Writes `length` bytes to the file at `path` safely: into a new temporary file in the same
-// folder, flushed to the disk, then renamed over `path`, so that an existing file is replaced
-// only by a whole new one and is left as it was when anything fails. An existing file's
-// permission bits are kept. Returns null on success, otherwise the notice text to show:
-// "Save File Error_001" when no file can be created there, "Error_004: Can't write file." when
-// writing, flushing or replacing fails (the temporary file is removed).
+// Names of the temporary files a save makes beside its target: this prefix and six characters.
+// Hidden, and short, so that any name the file system takes can be saved to.
+inline constexpr char kSaveTempPrefix[] = ".tressel-save-";
+
+// Writes `length` bytes to the file at `path` as opening it for writing and writing would, but
+// without putting an existing file at risk:
+// - where `path` cannot be opened for writing (a read-only file, a folder, a missing folder),
+//   nothing is written and "Save File Error_001" is returned;
+// - a new file, a file that is not a regular one, or a file with more than one name is written
+//   in place;
+// - an existing regular file is replaced by a whole new one: the bytes go to a temporary file
+//   beside it (beside the file a symbolic link names; the link stays), flushed to the disk and
+//   renamed over it, keeping its permission bits and (where allowed) its owner. Where no
+//   temporary file can be made there (a folder the user may not write to), the file is written
+//   in place; where the disk is full, it is left as it was.
+// Temporary files of saves into the same folder that were killed on the way are removed.
+// Returns null on success, else the notice text: "Save File Error_001" as above, "Error_004:
+// Can't write file." when the bytes could not be written whole (a new file is then removed).
 const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size_t length);
 
 } // namespace tressel

@@ -129,7 +129,11 @@ PresetDecodeResult DecodePresetFile(const uint8_t* bytes, std::size_t length) {
 std::string PresetNameFromPath(std::string_view path) {
   const std::size_t sep = path.find_last_of("/\\");
   std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
-  if (name.size() > kPresetNameMax) name = name.substr(name.size() - kPresetNameMax);
+  if (name.size() > kPresetNameMax) {
+    name = name.substr(name.size() - kPresetNameMax);
+    while (!name.empty() && (static_cast<unsigned char>(name.front()) & 0xC0) == 0x80)
+      name.remove_prefix(1);
+  }
   return std::string(name);
 }
 

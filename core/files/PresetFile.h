@@ -104,7 +104,8 @@ PresetDecodeResult DecodePresetFile(const uint8_t* bytes, std::size_t length);
 
 // The preset name shown after a load: the characters after the path's last '/' or '\'
 // (whichever is later; the whole path when it has neither), extension included; when they are
-// more than 51 bytes, their last 51.
+// more than 51 bytes, their last 51 without the UTF-8 continuation bytes at their start, so that
+// the name never begins inside a character.
 std::string PresetNameFromPath(std::string_view path);
 
 } // namespace tressel

@@ -55,7 +55,7 @@ bool ParseAssignment(const std::string& line, const char* key, std::string& valu
 
 std::string PosixHomeFolder() {
   std::string home;
-  if (const char* h = std::getenv("HOME"); h && *h) {
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
     home = h;
   } else {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -63,7 +63,7 @@ std::string PosixHomeFolder() {
     passwd pw{};
     passwd* result = nullptr;
     if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result &&
-        result->pw_dir && *result->pw_dir)
+        result->pw_dir && result->pw_dir[0] == '/')
       home = result->pw_dir;
   }
   StripTrailingSeparators(home);

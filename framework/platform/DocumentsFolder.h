@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The home folder: $HOME when set and not empty, else the password database's entry of the
-// current user; empty when neither is known. No separator at the end. Any thread.
+// The home folder: $HOME when set to an absolute path, else the password database's entry of
+// the current user (when absolute); empty when neither is known. No separator at the end ("/"
+// stays "/"). Any thread.
 std::string PosixHomeFolder();
 
 // The documents folder: XDG_DOCUMENTS_DIR from user-dirs.dirs in $XDG_CONFIG_HOME (default

@@ -1,13 +1,20 @@
 // The per-user folder: its path, its creation with owner-only access, and the cases without a
 // usable documents folder.
+#include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/UserFolder.h"
+#include "framework/platform/DocumentsFolder.h"
+#include "framework/platform/LinuxPlatform.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -66,15 +73,99 @@ TEST_F(PlatformFixture, MissingParentIsNotCreated) {
   EXPECT_FALSE(fs::exists(mDocs.Path() + "/no"));
 }
 
-// No documents folder known (no home folder), or one too long for the path buffer: the path
-// stays empty and nothing is created.
-TEST_F(PlatformFixture, WithoutAUsableDocumentsFolderThePathStaysEmpty) {
-  for (const std::string& docs : {std::string(), mDocs.Path() + "/" + std::string(1100, 'x')}) {
-    mPlatform.SetDocumentsFolder(docs);
-    IPlugEffect plug(IPlugInstanceInfo{});
-    EXPECT_STREQ(plug.UserPresetFolder, "");
-    EXPECT_TRUE(fs::is_empty(mDocs.Path()));
+// A documents folder too long for the path buffer: the path stays empty and nothing is created.
+TEST_F(PlatformFixture, WithATooLongDocumentsFolderThePathStaysEmpty) {
+  mPlatform.SetDocumentsFolder(mDocs.Path() + "/" + std::string(1100, 'x'));
+  IPlugEffect plug(IPlugInstanceInfo{});
+  EXPECT_STREQ(plug.UserPresetFolder, "");
+  EXPECT_TRUE(fs::is_empty(mDocs.Path()));
+}
+
+// The folder is made owner-only by the one call that creates it: its mode is never changed
+// afterwards, so there is no moment at which others may read it.
+TEST_F(PlatformFixture, TheFolderIsCreatedOwnerOnlyInOneStep) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, mDocs.Path().c_str(), IN_CREATE | IN_ATTRIB), 0);
+  const mode_t oldMask = umask(0);
+  { IPlugEffect plug(IPlugInstanceInfo{}); }
+  umask(oldMask);
+  std::vector<std::string> events;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = read(watch, buf, sizeof(buf))) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      events.push_back(std::string(e->mask & IN_CREATE ? "create " : "attrib ") + e->name);
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(watch);
+  EXPECT_EQ(events, std::vector<std::string>{"create Orvanta Tressel"});
+  EXPECT_EQ(Mode(mDocs.Path() + "/Orvanta Tressel"), 0700u);
+}
+
+// Without HOME the Linux platform takes the home folder from the password database. Runs as
+// ordinary users, with the real platform: one whose account names a home folder that does not
+// exist (nothing is created: parents are not made), and one without an account (no folder at
+// all, and no notice).
+TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
+  if (!testsupport::CanSwitchUser()) {
+    // Only the lookup, as this user: nothing may be created in the real home folder.
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    unsetenv("HOME");
+    const passwd* pw = getpwuid(getuid());
+    const std::string found = PosixHomeFolder();
+    if (home) setenv("HOME", saved.c_str(), 1);
+    if (pw && pw->pw_dir[0] == '/') {
+      EXPECT_EQ(found, fs::path(pw->pw_dir).string());
+    }
+    GTEST_SKIP() << "the plug-in without HOME needs to run as other users";
   }
+  const int nobody = testsupport::UidOf("nobody");
+  const passwd* pw = getpwnam("nobody");
+  ASSERT_TRUE(nobody >= 0 && pw) << "no account to run as";
+  const std::string home = pw->pw_dir;
+  ASSERT_FALSE(fs::exists(home)) << "the account's home folder exists: " << home;
+  const auto construct = [](const char* homeValue) {
+    return [homeValue]() -> std::string {
+      if (homeValue)
+        setenv("HOME", homeValue, 1);
+      else
+        unsetenv("HOME");
+      unsetenv("XDG_CONFIG_HOME");
+      LinuxPlatform platform;
+      IPlatform::SetCurrent(&platform);
+      IPlugEffect plug(IPlugInstanceInfo{});
+      IPlatform::SetCurrent(nullptr);
+      return plug.UserPresetFolder;
+    };
+  };
+  // No HOME, and a HOME that is no absolute path: the account's home folder.
+  for (const char* homeValue : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    SCOPED_TRACE(homeValue ? homeValue : "(unset)");
+    EXPECT_EQ(testsupport::RunInChild(construct(homeValue), nobody),
+              home + "/Documents/Orvanta Tressel");
+  }
+  EXPECT_FALSE(fs::exists(home));
+
+  // No account: no per-user folder, and nothing is shown.
+  const int stranger = testsupport::UidWithoutAccount();
+  ASSERT_GE(stranger, 0);
+  EXPECT_EQ(testsupport::RunInChild(
+                []() -> std::string {
+                  unsetenv("HOME");
+                  unsetenv("XDG_CONFIG_HOME");
+                  HeadlessPlatform platform; // the real documents-folder lookup
+                  IPlatform::SetCurrent(&platform);
+                  IPlugEffect plug(IPlugInstanceInfo{});
+                  IPlatform::SetCurrent(nullptr);
+                  std::string result = "folder '" + std::string(plug.UserPresetFolder) + "'";
+                  for (const HeadlessPlatform::Notice& n : platform.Notices())
+                    result += ", notice " + n.mText;
+                  return result;
+                },
+                stranger),
+            "folder ''");
 }
 
 } // namespace

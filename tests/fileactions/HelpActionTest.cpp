@@ -6,6 +6,7 @@
 
 #include "core/HelpFiles.h"
 #include "tests/fileactions/FileActionsFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -88,4 +89,30 @@ TEST_F(FileActionsTest, HelpFolderWithoutXdgDataHomeIsBelowHome) {
   // A relative XDG_DATA_HOME is not used.
   ScopedEnv relative("XDG_DATA_HOME", "relative/data");
   EXPECT_EQ(tressel::HelpFolderPath(), (mDir / ".local/share/Orvanta/Tressel VST/").string());
+}
+
+// Neither HOME nor an entry in the password database: no folder for the pages can be told. One
+// notice, and nothing is written or opened. Runs as a user without an account.
+TEST_F(FileActionsTest, HelpWithoutAnyHomeFolderShowsOneNotice) {
+  if (!testsupport::CanSwitchUser()) GTEST_SKIP() << "needs to run as a user without an account";
+  const int uid = testsupport::UidWithoutAccount();
+  ASSERT_GE(uid, 0);
+  const fileactionstest::Snapshot before = Take();
+  EXPECT_EQ(testsupport::RunInChild(
+                [&]() -> std::string {
+                  unsetenv("HOME");
+                  unsetenv("XDG_DATA_HOME");
+                  std::string failures;
+                  if (!tressel::HelpFolderPath().empty())
+                    failures += "help folder " + tressel::HelpFolderPath() + "; ";
+                  Press(Help);
+                  for (const std::string& text : NoticeTexts())
+                    failures += "notice " + text + "; ";
+                  for (const std::string& doc : platform.OpenedDocuments())
+                    failures += "opened " + doc + "; ";
+                  if (Diff(Take(), before) != "") failures += "state changed; ";
+                  return failures;
+                },
+                uid),
+            "notice Help not found: no home folder.; ");
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include <unistd.h>
+
 #include "core/PlugFactory.h"
 #include "core/files/FileMessages.h"
 #include "core/files/PresetFile.h"
@@ -168,16 +170,22 @@ TEST_F(FileActionsTest, RefusedFilesShowTheirNoticeAndChangeNothing) {
       EXPECT_EQ(NoticeTexts(), std::vector<std::string>{tressel::kMsgFileOpenError});
       EXPECT_EQ(Diff(Take(), before), "");
     }
-  // A save into a folder that does not exist (no file can be created there), and onto a
-  // folder (the written file cannot replace it).
-  const std::pair<std::string, const char*> saves[] = {
-      {Path("no such folder/a.hdp"), tressel::kMsgSaveOpenError},
-      {Path("folder.hdp"), tressel::kMsgSaveWriteError}};
-  for (const auto& [target, notice] : saves) {
+  // A file far larger than any filter list is refused before it is read (sparse: no disk).
+  {
+    std::ofstream(Path("huge.txt")) << "PK 100 1 2 ";
+    ASSERT_EQ(truncate(Path("huge.txt").c_str(), off_t{1} << 30), 0);
+    platform.ClearRecords();
+    PressWithAnswer(Import, Path("huge.txt"));
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{tressel::kMsgFileOpenError});
+    EXPECT_EQ(Diff(Take(), before), "");
+  }
+  // Saves where the target cannot be opened for writing: a folder that does not exist, a
+  // folder as the target.
+  for (const std::string& target : {Path("no such folder/a.hdp"), Path("folder.hdp")}) {
     SCOPED_TRACE(target);
     platform.ClearRecords();
     PressWithAnswer(Save, target);
-    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{notice});
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{tressel::kMsgSaveOpenError});
     EXPECT_EQ(Diff(Take(), before), "");
   }
   EXPECT_FALSE(fs::exists(mDir / "no such folder"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,22 +71,60 @@ protected:
 
 } // namespace
 
+// Two test tones, one after the other, through an imported list at 48 kHz: each comes out at
+// the level the response curve (designed for 48 kHz) gives at its frequency, on both channels.
 TEST_F(RenderTool, RendersAnImportedListAtTheInputsRate) {
-  const fs::path list = fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "examples" /
-                        "autoeq_crinacle_gras_HIFIMAN_Sundara_ParametricEQ.txt";
-  ASSERT_EQ(Run("render --import '" + list.string() + "' " + (mDir / "in.wav").string() + " " +
+  const std::string list = (fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "examples" /
+                            "autoeq_crinacle_gras_HIFIMAN_Sundara_ParametricEQ.txt")
+                               .string();
+  ASSERT_EQ(Run("response --rate 48000 --import '" + list + "'"), 0);
+  std::vector<double> curve; // left channel, point j at 20 * 10^(3 (j + 0.5) / 667) Hz
+  {
+    FILE* f = std::fopen((mDir / "log.txt").c_str(), "r");
+    ASSERT_TRUE(f);
+    double hz, left, right;
+    while (std::fscanf(f, "%lf %lf %lf", &hz, &left, &right) == 3)
+      curve.push_back(left);
+    std::fclose(f);
+  }
+  ASSERT_EQ(curve.size(), 668u);
+
+  // The list's peak near 2 kHz and its dip near 4 kHz, each at a point of the curve.
+  const int points[] = {440, 510};
+  constexpr int kRate = 48000, kToneFrames = kRate; // one second each
+  const double pi = 3.14159265358979323846;
+  Sound in;
+  in.rate = kRate;
+  in.channels = 1;
+  for (int j : points) {
+    const double hz = 20.0 * std::pow(10.0, 3.0 * (j + 0.5) / 667.0);
+    for (int i = 0; i < kToneFrames; ++i)
+      in.samples.push_back(static_cast<float>(0.25 * std::sin(2.0 * pi * hz * i / kRate)));
+  }
+  ASSERT_TRUE(WriteSound(mDir / "tones.wav", in));
+  ASSERT_EQ(Run("render --import '" + list + "' " + (mDir / "tones.wav").string() + " " +
                 (mDir / "out.wav").string()),
             0);
   const Sound out = ReadSound(mDir / "out.wav");
-  EXPECT_EQ(out.rate, 22050);
+  EXPECT_EQ(out.rate, kRate);
   ASSERT_EQ(out.channels, 2);
-  ASSERT_EQ(out.samples.size(), 2 * mIn.samples.size());
-  double energy = 0;
-  for (float v : out.samples) {
-    ASSERT_TRUE(std::isfinite(v));
-    energy += v * v;
+  ASSERT_EQ(out.samples.size(), 2 * in.samples.size());
+  for (std::size_t k = 0; k < std::size(points); ++k) {
+    SCOPED_TRACE(points[k]);
+    // The steady part of the tone, away from its start and end.
+    const std::size_t first = k * kToneFrames + kToneFrames / 4,
+                      last = (k + 1) * kToneFrames - 1000;
+    double inPower = 0, leftPower = 0, rightPower = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      inPower += double(in.samples[i]) * in.samples[i];
+      leftPower += double(out.samples[2 * i]) * out.samples[2 * i];
+      rightPower += double(out.samples[2 * i + 1]) * out.samples[2 * i + 1];
+    }
+    const double want = curve[points[k]];
+    EXPECT_NEAR(std::sqrt(leftPower / inPower), want, 0.005 * want);
+    EXPECT_NEAR(std::sqrt(rightPower / inPower), want, 0.005 * want);
   }
-  EXPECT_GT(energy, 1.0) << "the signal came through";
+  EXPECT_GT(curve[points[0]], 2.0 * curve[points[1]]) << "the two tones tell the curve apart";
 }
 
 TEST_F(RenderTool, BypassAtFullLevelGivesTheInputOnBothChannels) {

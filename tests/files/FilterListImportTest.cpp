@@ -246,14 +246,19 @@ TEST(FilterListScan, DecimalReadingMatchesTheCLibrary) {
         << t;
 }
 
-// Every real published list in the shared corpus: the scanner agrees with the reference, and a
-// few values checked by hand.
+// Every real published list in the tests' own corpus (tests/files/fixtures/filterlists, each
+// named with its source in SOURCES.md there, stored byte for byte): the scanner agrees with the
+// reference, and a few values checked by hand.
 TEST(FilterListScan, RealListsCorpus) {
-  const char* root = std::getenv("TRESSEL_SOURCE_DIR");
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(root ? root : ".") / ".." / "shared" / "fixtures" / "filterlists";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) GTEST_SKIP() << "no corpus at " << dir;
+  const char* root = std::getenv("TRESSEL_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  const fs::path dir = fs::path(root) / "tests" / "files" / "fixtures" / "filterlists";
+  std::ifstream sourcesFile(dir / "SOURCES.md", std::ios::binary);
+  ASSERT_TRUE(sourcesFile) << "no SOURCES.md in " << dir;
+  std::stringstream sourcesText;
+  sourcesText << sourcesFile.rdbuf();
+  const std::string sources = sourcesText.str();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".txt") continue;
@@ -261,9 +266,15 @@ TEST(FilterListScan, RealListsCorpus) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    ExpectSameAsReference(text, entry.path().filename().string());
-    ++files;
     const std::string name = entry.path().filename().string();
+    // Its row names its source and its length in bytes (which line-end conversion would change).
+    const std::size_t row = sources.find("| `" + name + "` |");
+    ASSERT_NE(row, std::string::npos) << name << " has no source in SOURCES.md";
+    const std::string line = sources.substr(row, sources.find('\n', row) - row);
+    EXPECT_NE(line.find("| " + std::to_string(text.size()) + " |"), std::string::npos)
+        << name << " is not stored byte for byte";
+    ExpectSameAsReference(text, name);
+    ++files;
     const FilterList list = Scan(text);
     if (name == "autoeq_oratory1990_overear_Sennheiser_HD_600_ParametricEQ.txt") {
       // Preamp: -6.3 dB / Filter 1: ON LSC Fc 105 Hz Gain 6.5 dB Q 0.70 / Filter 2: ON PK Fc 125

@@ -310,6 +310,11 @@ TEST(PresetFileCodec, NameFromPath) {
   const std::string sixty = std::string(56, 'n') + ".hdp";
   const std::string fiftyOne = std::string(47, 'x') + ".hdp";
   const std::string fiftyTwo = "y" + fiftyOne;
+  // 30 two-byte characters and ".hdp": the last 51 bytes begin with the second byte of one.
+  std::string accents;
+  for (int i = 0; i < 30; ++i)
+    accents += "\xC3\xA9";
+  const std::string accented = accents + ".hdp";
   struct Case {
     std::string path, name;
   } const cases[] = {
@@ -323,6 +328,9 @@ TEST(PresetFileCodec, NameFromPath) {
       {"/x/" + sixty, sixty.substr(9)},
       {"/x/" + fiftyOne, fiftyOne},
       {"C:\\x\\" + fiftyTwo, fiftyOne},
+      {"/x/" + accented, accented.substr(14)},
+      // A name that needs no cut keeps its bytes, whatever they are.
+      {"/x/\xA9" + fiftyOne.substr(1), "\xA9" + fiftyOne.substr(1)},
   };
   for (const Case& c : cases) {
     const std::string name = PresetNameFromPath(c.path);

@@ -5,9 +5,10 @@
 //       processes a sound file through the plug-in as a host does (rate and block size set,
 //       then the host's process calls) and writes the result at the input's rate as 32-bit
 //       float; a mono input feeds both channels
-//   tressel response [OPTIONS]
+//   tressel response [OPTIONS] [--rate HZ]
 //       prints the 668 points of both response curves ("frequency-in-Hz left right"), then
-//       "ResponseNorm value"
+//       "ResponseNorm value": the filters as designed for a host running at HZ (44100 by
+//       default)
 //   tressel screenshot [OPTIONS] OUT.png
 //       writes the 730 x 609 editor as a PNG image
 //   tressel tone [--rate HZ] [--seconds S] OUT.wav
@@ -40,7 +41,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: tressel render [OPTIONS] [--mode eq|sweep|bypass] [--crossfeed on|off] "
                "IN.wav OUT.wav\n"
-               "       tressel response [OPTIONS]\n"
+               "       tressel response [OPTIONS] [--rate HZ]\n"
                "       tressel screenshot [OPTIONS] OUT.png\n"
                "       tressel tone [--rate HZ] [--seconds S] OUT.wav\n"
                "OPTIONS: --state FILE --import LIST.txt --preset FILE.hdp --save-preset FILE "
@@ -55,7 +56,8 @@ struct Options {
 };
 
 // Reads "--name value" pairs and plain file arguments; false on an unknown or incomplete one.
-bool ParseOptions(int argc, char** argv, int first, bool render, bool tone, Options& o) {
+bool ParseOptions(int argc, char** argv, int first, bool render, bool tone, bool response,
+                  Options& o) {
   for (int i = first; i < argc; ++i) {
     const std::string a = argv[i];
     std::string* slot = nullptr;
@@ -73,7 +75,7 @@ bool ParseOptions(int argc, char** argv, int first, bool render, bool tone, Opti
       slot = &o.mMode;
     else if (render && a == "--crossfeed")
       slot = &o.mCrossfeed;
-    else if (tone && a == "--rate")
+    else if ((tone || response) && a == "--rate")
       slot = &o.mRate;
     else if (tone && a == "--seconds")
       slot = &o.mSeconds;
@@ -181,10 +183,22 @@ int Render(HeadlessPlatform& platform, const Options& o) {
   return ok ? 0 : 1;
 }
 
+// The sample rate of --rate (fallback when not given); false when it is out of range.
+bool ParseRate(const Options& o, double fallback, double& rate) {
+  rate = o.mRate.empty() ? fallback : std::atof(o.mRate.c_str());
+  if (rate >= 8000.0 && rate <= 768000.0) return true;
+  std::fprintf(stderr, "tressel: --rate takes 8000..768000\n");
+  return false;
+}
+
 int Response(HeadlessPlatform& platform, const Options& o) {
   if (!o.mFiles.empty()) return Usage();
+  double rate = 0;
+  if (!ParseRate(o, 44100.0, rate)) return 2;
   tresselcli::Session s(platform);
-  if (!s.Ok() || !ApplyInputs(s, o)) return 1;
+  if (!s.Ok()) return 1;
+  s.SetupProcessing(rate, 512);
+  if (!ApplyInputs(s, o)) return 1;
   {
     IPlugEffect& plug = s.Plug();
     WDL_MutexLock lock(plug.GetMutex());
@@ -207,10 +221,11 @@ int Screenshot(HeadlessPlatform& platform, const Options& o) {
 
 int Tone(const Options& o) {
   if (o.mFiles.size() != 1) return Usage();
-  const double rate = o.mRate.empty() ? 48000.0 : std::atof(o.mRate.c_str());
+  double rate = 0;
+  if (!ParseRate(o, 48000.0, rate)) return 2;
   const double seconds = o.mSeconds.empty() ? 4.0 : std::atof(o.mSeconds.c_str());
-  if (!(rate >= 8000.0 && rate <= 768000.0) || !(seconds > 0.0 && seconds <= 600.0)) {
-    std::fprintf(stderr, "tressel: --rate takes 8000..768000, --seconds 0..600\n");
+  if (!(seconds > 0.0 && seconds <= 600.0)) {
+    std::fprintf(stderr, "tressel: --seconds takes 0..600\n");
     return 2;
   }
   SF_INFO info{};
@@ -254,7 +269,7 @@ int main(int argc, char** argv) {
   const bool render = cmd == "render", tone = cmd == "tone";
   if (!render && !tone && cmd != "response" && cmd != "screenshot") return Usage();
   Options o;
-  if (!ParseOptions(argc, argv, 2, render, tone, o)) return Usage();
+  if (!ParseOptions(argc, argv, 2, render, tone, cmd == "response", o)) return Usage();
   if (tone) return Tone(o);
   HeadlessPlatform platform;
   IPlatform::SetCurrent(&platform);
