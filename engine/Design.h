@@ -3,9 +3,11 @@
 // filter's coefficients (and sets every filter state to rest), mCrossfeedCoef, both response
 // curves and ResponseNorm, clearing CoefficientsReady at the start and setting it at the end.
 // Reads and writes nothing else (the sweep, the crossfeed state and mClipPeak stay as they are).
-// Cannot fail; values outside 0..1 are mapped by the same formulas, and a filter they leave with
-// a non-finite coefficient or an unstable pole pair is disabled (identity coefficients, flat in the
-// curves; engine/FilterGuard.h). Requires mDspSampleRate > 0.
+// Cannot fail; a filter setting outside 0..1 is taken as held into 0..1 (engine/HeldSetting.h;
+// the stored value stays), a filter still left with a non-finite coefficient or an unstable pole
+// pair (a rate below the floor) is disabled (identity coefficients, flat in the curves;
+// engine/FilterGuard.h), and a shelf point the cosine form of the magnitude loses is evaluated in
+// a sound form (engine/ShelfMagnitude.h). Requires mDspSampleRate > 0.
 // Any thread; the caller holds the plug-in lock. Allocates nothing.
 
 #include "engine/EqualizerEngine.h"

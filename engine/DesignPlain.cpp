@@ -3,7 +3,9 @@
 
 #include "engine/Design.h"
 #include "engine/FilterGuard.h"
+#include "engine/HeldSetting.h"
 #include "engine/ResponseMaximum.h"
+#include "engine/ShelfMagnitude.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +47,14 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
     e.mCrossfeedCoef = 1.0 / (std::cos(x) + std::sin(x));
   }
 
+  // Settings are held into 0..1 here (engine/HeldSetting.h); the activity test stays on the
+  // stored gain, which a held value never turns into or out of exactly 0.5.
   for (int i = 0; i < count; ++i) {
-    fc[i] = 20000.0 * std::pow(10.0, (1.0 - e.mFilterFreq[i]) * -3.0);
-    g[i] = e.mFilterGain[i] == 0.5 ? 0.0 : std::pow(10.0, (e.mFilterGain[i] - 0.5) * 2.0) - 1.0;
-    q[i] = std::pow(200.0, e.mFilterWidth[i]) * 0.1;
+    fc[i] = 20000.0 * std::pow(10.0, (1.0 - HeldSetting(e.mFilterFreq[i])) * -3.0);
+    g[i] = e.mFilterGain[i] == 0.5
+               ? 0.0
+               : std::pow(10.0, (HeldSetting(e.mFilterGain[i]) - 0.5) * 2.0) - 1.0;
+    q[i] = std::pow(200.0, HeldSetting(e.mFilterWidth[i])) * 0.1;
   }
 
   for (int i = 0; i < count; ++i) {
@@ -96,7 +102,7 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
   }
 
   for (int j = 0; j < kResponsePoints; ++j)
-    freq[j] = std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
+    freq[j] = ResponsePointFrequency(j);
 
   double maxLeft = 1.0;
   double maxRight = 1.0;
@@ -120,6 +126,8 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
         const double c2 = std::cos((freq[j] * kFourPi) / fs);
         m = (b0 * b0 + b1 * b1 + b2 * b2 + 2.0 * b1 * (b0 + b2) * c1 + 2.0 * b0 * b2 * c2) /
             (1.0 + a1 * a1 + a2 * a2 + 2.0 * a1 * (1.0 + a2) * c1 + 2.0 * a2 * c2);
+        // Where the cosine form lost the (positive) value, the sound form gives it.
+        if (!CosineMagnitudeStands(m)) m = ShelfMagnitudeSquared(b0, b1, b2, a1, a2, freq[j], fs);
       }
       const int32_t ch = e.mFilterChannel[i];
       if (ch == ChannelLR || ch == ChannelL) pl = pl * m;

@@ -3,8 +3,10 @@
 // After a filter's coefficients are computed, a filter whose structure uses a non-finite
 // coefficient, or whose poles do not lie strictly inside the unit circle, is disabled: it gets
 // identity coefficients (the processing loop then passes the signal through unchanged) and leaves
-// the response curves flat. Settings within 0..1 at a supported rate never trip it. Both design
-// forms apply it through these functions, so they stay bit-identical.
+// the response curves flat. The designs hold every setting into 0..1 first (engine/HeldSetting.h),
+// and such settings at a rate of at least the floor never trip it: it keeps what the engine's own
+// callers can still set (a rate below the floor) from sounding. Both design forms apply it through
+// these functions, so they stay bit-identical.
 
 #include "engine/Codes.h"
 

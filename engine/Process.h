@@ -37,5 +37,15 @@ inline void ApplyClipPeak(EqualizerEngine& e, const BlockResult& r, bool surface
 
 // End-of-block rule shared by every processing kernel: any filter state or crossfeed state that
 // is not finite (a NaN or infinity that came in with the input) goes back to rest, so the next
-// block recovers. Finite states are left as they are.
+// block recovers; so does the sweep generator (RestSweepIfNotFinite). Finite states are left as
+// they are.
 void RestoreNonFiniteStates(EqualizerEngine& e);
+
+// The sweep generator's part of that rule. A current amplitude or frequency, or the ratio of its
+// ramp, that is not a finite positive number (a ramp towards an unusable target, or state set from
+// outside) would otherwise stick for ever: every later ramp starts from it. The amplitude then
+// goes back to its state at construction (1e-5, idle, so the next sweep frame fades in to the
+// target), the frequency stands at its target (at the fresh frequency while the target is not a
+// finite positive number either), and a phase that is not finite becomes 0. Usable states are
+// left as they are.
+void RestSweepIfNotFinite(SweepGenerator& s);

@@ -5,9 +5,17 @@
 
 #include "engine/Codes.h"
 
+#include <cmath>
+
 struct ResponseCurve {
   double mResponseLeft[kResponsePoints] = {};
   double mResponseRight[kResponsePoints] = {};
   // 1 / max(1, loudest unscaled point of either curve); scales curves and audio output alike.
   double ResponseNorm = 1.0;
 };
+
+// Frequency in Hz of response point j (0 .. kResponsePoints - 1): 10^(((j + 0.5) * 3) / 667) * 20,
+// evaluated in exactly this form by every design.
+inline double ResponsePointFrequency(int j) {
+  return std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
+}

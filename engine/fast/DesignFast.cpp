@@ -7,6 +7,8 @@
 
 #include "engine/Design.h"
 #include "engine/FilterGuard.h"
+#include "engine/HeldSetting.h"
+#include "engine/ShelfMagnitude.h"
 #include "engine/fast/KernelTable.h"
 
 #include <algorithm>
@@ -34,7 +36,7 @@ uint32_t FloatControlState() {
 
 void FillTrigTable(ResponseTrigTable& t, double fs, double w, uint32_t control) {
   for (int j = 0; j < kResponsePoints; ++j) {
-    const double f = std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
+    const double f = ResponsePointFrequency(j);
     const double om = f * w;
     t.mCosW[j] = std::cos(om);
     t.mSinW[j] = std::sin(om);
@@ -59,6 +61,19 @@ int32_t ChannelMask(int32_t ch) {
 }
 
 } // namespace
+
+void RepairShelfMagnitudeRow(DesignCache& cache, int filter, const ResponseTrigTable& trig) {
+  const double fs = std::bit_cast<double>(trig.mTableRateBits);
+  const double b0 = cache.mCacheB0[filter];
+  const double b1 = cache.mCacheB1[filter];
+  const double b2 = cache.mCacheB2[filter];
+  const double a1 = cache.mCacheA1[filter];
+  const double a2 = cache.mCacheA2[filter];
+  double* row = cache.mCacheMagnitude[filter];
+  for (int j = 0; j < kResponsePoints; ++j)
+    if (!CosineMagnitudeStands(row[j]))
+      row[j] = ShelfMagnitudeSquared(b0, b1, b2, a1, a2, ResponsePointFrequency(j), fs);
+}
 
 void InvalidateDesignCache(EqualizerEngine& e) {
   for (int32_t& entry : e.mCacheEntry)
@@ -123,10 +138,11 @@ void DesignCoefficientsFast(EqualizerEngine& e) {
         list.channels[n] = channels;
       }
     } else {
-      const double fc = 20000.0 * std::pow(10.0, (1.0 - e.mFilterFreq[i]) * -3.0);
-      const double g =
-          e.mFilterGain[i] == 0.5 ? 0.0 : std::pow(10.0, (e.mFilterGain[i] - 0.5) * 2.0) - 1.0;
-      const double q = std::pow(200.0, e.mFilterWidth[i]) * 0.1;
+      const double fc = 20000.0 * std::pow(10.0, (1.0 - HeldSetting(e.mFilterFreq[i])) * -3.0);
+      const double g = e.mFilterGain[i] == 0.5
+                           ? 0.0
+                           : std::pow(10.0, (HeldSetting(e.mFilterGain[i]) - 0.5) * 2.0) - 1.0;
+      const double q = std::pow(200.0, HeldSetting(e.mFilterWidth[i])) * 0.1;
       const double A = std::sqrt(g + 1.0);
       const double w0 = fc * w;
       const double s = std::sin(w0);

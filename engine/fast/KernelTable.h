@@ -21,6 +21,13 @@ struct FastKernelTable {
   double (*scalePeak)(double* out0, double* out1, int frames, double gain, double peak);
 };
 
+// Called by the response kernels after they made a shelf's row of squared magnitudes in the
+// cosine form (cache.mCacheMagnitude[filter], from the filter's kept coefficients) when some real
+// point of it is not a finite value above 0: replaces exactly those points by the sound form of
+// engine/ShelfMagnitude.h at the table's rate, as the plain design does point by point. Compiled
+// for the baseline instruction set. Lock held by the design's caller.
+void RepairShelfMagnitudeRow(DesignCache& cache, int filter, const ResponseTrigTable& trig);
+
 // The table of a kernel (nullptr when it is not built in). Does not check the processor.
 const FastKernelTable* KernelTableFor(FastKernel k);
 const FastKernelTable* ActiveKernelTable();

@@ -2,24 +2,40 @@
 // The response evaluation, written once for every vector wrapper V. Starting from a kept checkpoint
 // of the channel products, every listed filter's row multiplies into the products of the channels
 // it acts on, in index order, over all points at once (points in the lanes); the row of a filter
-// whose inputs changed is computed just before. Each product P = P * m keeps its order per point,
-// so the result is bit-identical to the point-by-point evaluation. Included only by kernel
-// translation units (after their target pragma); everything here has internal linkage.
+// whose inputs changed is computed just before (a shelf row whose cosine form lost points is
+// repaired there, as the plain design repairs them). Each product P = P * m keeps its order per
+// point, so the result is bit-identical to the point-by-point evaluation. Included only by kernel
+// translation units (after their target pragma); everything here has internal linkage, except
+// the repair it calls (compiled for the baseline instruction set).
 
 #include "engine/ResponseMaximum.h"
 #include "engine/fast/DesignCache.h"
 #include "engine/fast/FastPlan.h"
+#include "engine/fast/KernelTable.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Fills one filter's row of squared magnitudes (all kResponsePointsPadded points).
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// True when some lane is not zero.
+template <class V> bool AnyLaneSet(typename V::T v) {
+  alignas(64) double lanes[V::N];
+  V::store(lanes, v);
+  for (double x : lanes)
+    if (x != 0.0) return true;
+  return false;
+}
+
+// Fills one filter's row of squared magnitudes (all kResponsePointsPadded points) in the cache.
 template <class V>
-void MagnitudeRowT(const ResponseFilterList& f, int n, const ResponseTrigTable& trig, double* row) {
+void MagnitudeRowT(const ResponseFilterList& f, int n, const ResponseTrigTable& trig,
+                   DesignCache& cache) {
   using T = typename V::T;
   const T one = V::set1(1.0);
+  double* row = cache.mCacheMagnitude[f.filter[n]];
   if (f.peaking[n]) {
     const T c0 = V::set1(f.k[0][n]);
     const T width = V::set1(f.k[1][n]);
@@ -40,14 +56,22 @@ void MagnitudeRowT(const ResponseFilterList& f, int n, const ResponseTrigTable& 
     const T d0 = V::set1(f.k[3][n]);
     const T d1 = V::set1(f.k[4][n]);
     const T d2 = V::set1(f.k[5][n]);
+    const T zero = V::set1(0.0);
+    const T infinity = V::set1(kInfinity);
+    // 1 in a lane once a point of it is not above 0 or not finite (padding points never are).
+    T lost = zero;
 #pragma GCC unroll 4
     for (int j = 0; j < kResponsePointsPadded; j += V::N) {
       const T c1 = V::load(trig.mCos1 + j);
       const T c2 = V::load(trig.mCos2 + j);
       const T num = V::add(V::add(n0, V::mul(n1, c1)), V::mul(n2, c2));
       const T den = V::add(V::add(d0, V::mul(d1, c1)), V::mul(d2, c2));
-      V::store(row + j, V::div(num, den));
+      const T m = V::div(num, den);
+      lost = V::select(V::both(V::lt(zero, m), V::lt(m, infinity)), lost, one);
+      V::store(row + j, m);
     }
+    // Rare (narrow shelves far below the rate): those points again in the sound form.
+    if (AnyLaneSet<V>(lost)) RepairShelfMagnitudeRow(cache, f.filter[n], trig);
   }
 }
 
@@ -63,8 +87,6 @@ struct OnesRow {
   }
 };
 alignas(64) constexpr OnesRow kOnesRow{};
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Filters multiplied per pass over the products: the products stay in the first-level cache and
 // the rows stream through once each.
@@ -98,15 +120,6 @@ template <class V> double LargestLane(typename V::T m) {
   return r;
 }
 
-// True when every lane is finite.
-template <class V> bool LanesFinite(typename V::T v) {
-  alignas(64) double lanes[V::N];
-  V::store(lanes, v);
-  for (double x : lanes)
-    if (!(x < kInfinity && x > -kInfinity)) return false;
-  return true;
-}
-
 template <class V>
 double EvaluateResponseT(const ResponseFilterList& f, const ResponseTrigTable& trig,
                          DesignCache& cache, double* outLeft, double* outRight) {
@@ -116,7 +129,7 @@ double EvaluateResponseT(const ResponseFilterList& f, const ResponseTrigTable& t
   const int start = f.startCheckpoint;
   // A changed row lies after the start checkpoint by construction; one before it is still made.
   for (int n = 0; n < f.checkpointAt[start]; ++n)
-    if (f.recompute[n]) MagnitudeRowT<V>(f, n, trig, cache.mCacheMagnitude[f.filter[n]]);
+    if (f.recompute[n]) MagnitudeRowT<V>(f, n, trig, cache);
   const double* fromLeft = start == 0 ? kOnesRow.v : cache.mCacheCheckpointLeft[start - 1];
   const double* fromRight = start == 0 ? kOnesRow.v : cache.mCacheCheckpointRight[start - 1];
   for (int j = 0; j < kResponsePointsPadded; j += V::N) {
@@ -131,8 +144,7 @@ double EvaluateResponseT(const ResponseFilterList& f, const ResponseTrigTable& t
       const double* rr[kRowsPerPass];
       for (int k = 0; k < kRowsPerPass; ++k, ++n) {
         // A changed row is made just before it is used, while it is still in the nearest cache.
-        if (n < end && f.recompute[n])
-          MagnitudeRowT<V>(f, n, trig, cache.mCacheMagnitude[f.filter[n]]);
+        if (n < end && f.recompute[n]) MagnitudeRowT<V>(f, n, trig, cache);
         const double* row = n < end ? cache.mCacheMagnitude[f.filter[n]] : kOnesRow.v;
         const int32_t ch = n < end ? f.channels[n] : 0;
         rl[k] = (ch & 1) ? row : kOnesRow.v;
@@ -149,33 +161,23 @@ double EvaluateResponseT(const ResponseFilterList& f, const ResponseTrigTable& t
   }
   // Square roots and the strict maxima over the real points (if (v > m) m = v from m = 1: the
   // largest value above 1.0, whatever the order, as equal values above 1.0 have equal bits; the
-  // capped rule of RaiseResponseMaximum is the same where no point is NaN, infinite or above the
-  // cap), then ResponseNorm and the scaled curves.
+  // vector maxima pass NaN points over, as the strict rule does), then the cap of
+  // RaiseResponseMaximum (engine/ResponseMaximum.h): capping each point and then taking the
+  // maximum is the same as taking the maximum and then capping it. Then ResponseNorm and the
+  // scaled curves.
   constexpr int kWhole = kResponsePoints / V::N * V::N;
   T maxLeft = V::set1(1.0);
   T maxRight = V::set1(1.0);
-  // The vector maxima pass NaN points over; their sum shows them (and infinite ones).
-  T sum = V::set1(0.0);
   for (int j = 0; j < kWhole; j += V::N) {
     const T l = V::sqrt(V::load(left + j));
     const T r = V::sqrt(V::load(right + j));
     maxLeft = V::max(l, maxLeft);
     maxRight = V::max(r, maxRight);
-    sum = V::add(sum, V::add(l, r));
     V::store(left + j, l);
     V::store(right + j, r);
   }
-  double ml = LargestLane<V>(maxLeft);
-  double mr = LargestLane<V>(maxRight);
-  // A point that is not finite or lies above the cap counts as the cap: rare enough to rescan.
-  if (!(ml <= kResponseMaximumCap && mr <= kResponseMaximumCap && LanesFinite<V>(sum))) {
-    ml = 1.0;
-    mr = 1.0;
-    for (int j = 0; j < kWhole; ++j) {
-      ml = RaiseResponseMaximum(ml, left[j]);
-      mr = RaiseResponseMaximum(mr, right[j]);
-    }
-  }
+  double ml = RaiseResponseMaximum(1.0, LargestLane<V>(maxLeft));
+  double mr = RaiseResponseMaximum(1.0, LargestLane<V>(maxRight));
   for (int j = kWhole; j < kResponsePoints; ++j) {
     left[j] = std::sqrt(left[j]);
     right[j] = std::sqrt(right[j]);

@@ -1,11 +1,15 @@
-// Settings a hostile host state or preset can store (finite but absurd values, NaN, infinities, a
-// frequency above the Nyquist limit) make some filters non-finite or unstable. Such a filter is
+// Settings a hostile host state or preset can store (finite but absurd values, NaN, infinities)
+// are held into 0..1 by the design: such a filter plays and draws exactly as the held setting.
+// A filter that is still unusable (a rate below the floor, set on the engine directly) is
 // disabled: identity coefficients, no part in the curves, and the audio stays finite. Also the
-// exact stability test itself, and the capped maximum rule for curves that overflow.
+// exact stability test itself, the maximum rule for curves that overflow or hold NaN points, and
+// the sweep generator's return to rest.
 
 #include "engine/Design.h"
 #include "engine/FilterGuard.h"
+#include "engine/HeldSetting.h"
 #include "engine/Process.h"
+#include "engine/ResponseMaximum.h"
 #include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +100,16 @@ const char* SettingName(Setting s) {
   return s == Setting::Freq ? "freq" : s == Setting::Gain ? "gain" : "width";
 }
 
+// Values hostile blocks have carried, far outside the range and just outside it, and the
+// non-finite ones, at a few rates.
 std::vector<HostileCase> HostileCases() {
   std::vector<HostileCase> cases = {
-      {Setting::Gain, -2.7e154, 44100.0},     {Setting::Width, -2.5e208, 44100.0},
-      {Setting::Freq, 1.2, 44100.0},          {Setting::Width, -1000.0, 44100.0},
-      {Setting::Gain, 60.0, 44100.0},         {Setting::Gain, 60.0, 192000.0},
-      {Setting::Freq, 1.2, kSampleRateFloor},
+      {Setting::Gain, -2.7e154, 44100.0}, {Setting::Width, -2.5e208, 44100.0},
+      {Setting::Freq, 1.2, 44100.0},      {Setting::Width, -1000.0, 44100.0},
+      {Setting::Gain, 60.0, 44100.0},     {Setting::Gain, 60.0, 192000.0},
+      {Setting::Gain, 32.5, 48000.0},     {Setting::Freq, 1.2, kSampleRateFloor},
+      {Setting::Freq, -0.5, 384000.0},    {Setting::Width, 1.0000001, 96000.0},
+      {Setting::Gain, -1e-300, 44100.0},
   };
   for (Setting s : {Setting::Freq, Setting::Gain, Setting::Width})
     for (double v : {kNaN, kInf, -kInf})
@@ -153,83 +161,117 @@ std::vector<double> Play(EqualizerEngine& e, bool reference) {
   return all;
 }
 
-// Every hostile setting, in every structure, at a few rates and through both design forms: the
-// filter gets identity coefficients, the curves and ResponseNorm are those of the bank without
-// it, and in every mode the audio is finite and equals that of the bank with the filter inactive.
-TEST(EngineHostileSettings, UnusableFilterIsDisabledAndAudioStaysFinite) {
-  const struct {
-    const char* name;
-    void (*design)(EqualizerEngine&);
-    bool referenceProcess;
-  } forms[] = {{"shipped", DesignCoefficients, false},
-               {"reference", DesignCoefficientsPlain, true}};
-  const double kModes[] = {ModeEQ, ModeSweep, ModeBypass};
-  for (const HostileCase& hc : HostileCases()) {
-    for (int32_t type : {FilterPK, FilterLS, FilterHS}) {
-      for (const auto& form : forms) {
-        SCOPED_TRACE(testing::Message() << SettingName(hc.setting) << " " << hc.value << " rate "
-                                        << hc.rate << " type " << type << " " << form.name);
-        auto hostile = Bank(type, hc.rate);
-        SettingOf(*hostile, hc.setting, kHostile) = hc.value;
-        auto without = Bank(type, hc.rate);
-        without->mFilterGain[kHostile] = 0.5;
-        form.design(*hostile);
-        form.design(*without);
+const struct DesignForm {
+  const char* name;
+  void (*design)(EqualizerEngine&);
+  bool referenceProcess;
+} kForms[] = {{"shipped", DesignCoefficients, false}, {"reference", DesignCoefficientsPlain, true}};
 
-        const EqualizerEngine& h = *hostile;
-        EXPECT_EQ(h.mCoefB0[kHostile], type == FilterPK ? 0.0 : 1.0);
-        EXPECT_EQ(h.mCoefA1[kHostile], 0.0);
-        EXPECT_EQ(h.mCoefA2[kHostile], 0.0);
-        if (type != FilterPK) {
-          EXPECT_EQ(h.mCoefB1[kHostile], 0.0);
-          EXPECT_EQ(h.mCoefB2[kHostile], 0.0);
-        }
-        for (int i = 0; i < kMaxFilters; ++i)
-          ASSERT_TRUE(std::isfinite(h.mCoefB0[i]) && std::isfinite(h.mCoefA1[i]) &&
-                      std::isfinite(h.mCoefA2[i]))
-              << "filter " << i;
-        EXPECT_TRUE(SameBits(h.mResponseLeft, without->mResponseLeft, kResponsePoints));
-        EXPECT_TRUE(SameBits(h.mResponseRight, without->mResponseRight, kResponsePoints));
-        EXPECT_TRUE(SameBits(h.ResponseNorm, without->ResponseNorm));
-
-        for (double mode : kModes) {
-          for (double crossfeed : {0.0, 1.0}) {
-            hostile->mMode = without->mMode = mode;
-            hostile->mCrossfeedOn = without->mCrossfeedOn = crossfeed;
-            const std::vector<double> out = Play(*hostile, form.referenceProcess);
-            const std::vector<double> expected = Play(*without, form.referenceProcess);
-            for (size_t t = 0; t < out.size(); ++t) {
-              ASSERT_TRUE(std::isfinite(out[t])) << "mode " << mode << " sample " << t;
-              // A disabled filter adds an exact zero (peaking) or passes the sample on (shelf).
-              ASSERT_EQ(out[t], expected[t]) << "mode " << mode << " sample " << t;
-            }
-          }
-        }
+// Designs both banks with the form, then checks that they give the same curves and ResponseNorm
+// (and, with sameCoefficients, the same coefficients), bit for bit, and the same finite audio in
+// every mode, crossfeed off and on.
+void ExpectSameDesignAndSound(EqualizerEngine& a, EqualizerEngine& b, const DesignForm& form,
+                              bool sameCoefficients) {
+  form.design(a);
+  form.design(b);
+  for (int i = 0; i < kMaxFilters; ++i)
+    ASSERT_TRUE(std::isfinite(a.mCoefB0[i]) && std::isfinite(a.mCoefA1[i]) &&
+                std::isfinite(a.mCoefA2[i]))
+        << "filter " << i;
+  if (sameCoefficients) {
+    for (const auto member :
+         {&FilterCoefficients::mCoefB0, &FilterCoefficients::mCoefB1, &FilterCoefficients::mCoefB2,
+          &FilterCoefficients::mCoefA1, &FilterCoefficients::mCoefA2})
+      EXPECT_TRUE(SameBits(a.*member, b.*member, kMaxFilters));
+  }
+  EXPECT_TRUE(SameBits(a.mResponseLeft, b.mResponseLeft, kResponsePoints));
+  EXPECT_TRUE(SameBits(a.mResponseRight, b.mResponseRight, kResponsePoints));
+  EXPECT_TRUE(SameBits(a.ResponseNorm, b.ResponseNorm));
+  for (double mode : {ModeEQ, ModeSweep, ModeBypass}) {
+    for (double crossfeed : {0.0, 1.0}) {
+      a.mMode = b.mMode = mode;
+      a.mCrossfeedOn = b.mCrossfeedOn = crossfeed;
+      const std::vector<double> out = Play(a, form.referenceProcess);
+      const std::vector<double> expected = Play(b, form.referenceProcess);
+      for (size_t t = 0; t < out.size(); ++t) {
+        ASSERT_TRUE(std::isfinite(out[t])) << "mode " << mode << " sample " << t;
+        ASSERT_EQ(out[t], expected[t]) << "mode " << mode << " sample " << t;
       }
     }
   }
 }
 
-// Filters that are each finite and stable but together boost so hard that the product of their
-// squared magnitudes overflows: the infinite points stay in the curves as computed, but count as
+// Every hostile setting, in every structure, at a few rates and through both design forms:
+// designed, drawn and played exactly as the setting held into 0..1, while the stored value stays.
+TEST(EngineHostileSettings, SettingsOutsideTheRangeDesignAsHeldIntoIt) {
+  for (const HostileCase& hc : HostileCases()) {
+    for (int32_t type : {int32_t{FilterPK}, int32_t{FilterLS}, int32_t{FilterHS}, int32_t{3}}) {
+      for (const DesignForm& form : kForms) {
+        SCOPED_TRACE(testing::Message() << SettingName(hc.setting) << " " << hc.value << " rate "
+                                        << hc.rate << " type " << type << " " << form.name);
+        auto hostile = Bank(type, hc.rate);
+        SettingOf(*hostile, hc.setting, kHostile) = hc.value;
+        auto held = Bank(type, hc.rate);
+        SettingOf(*held, hc.setting, kHostile) = HeldSetting(hc.value);
+        ExpectSameDesignAndSound(*hostile, *held, form, true);
+        EXPECT_TRUE(SameBits(SettingOf(*hostile, hc.setting, kHostile), hc.value));
+      }
+    }
+  }
+}
+
+// The hold keeps every setting within 0..1 as it is, -0.0 included; NaN counts as 0.
+TEST(EngineHostileSettings, HoldKeepsInRangeBits) {
+  for (double v : {0.0, -0.0, 1e-300, 0.25, 0.5, std::nextafter(1.0, 0.0), 1.0})
+    EXPECT_TRUE(SameBits(HeldSetting(v), v)) << v;
+  EXPECT_EQ(HeldSetting(1.0000001), 1.0);
+  EXPECT_EQ(HeldSetting(kInf), 1.0);
+  EXPECT_EQ(HeldSetting(-1e-300), 0.0);
+  EXPECT_EQ(HeldSetting(-kInf), 0.0);
+  EXPECT_EQ(HeldSetting(kNaN), 0.0);
+}
+
+// A filter left unusable all the same (here by a rate below the floor, which only the engine's
+// own callers can set: 20 kHz then lies above half the rate) is disabled in both forms: identity
+// coefficients, the curves and ResponseNorm of the bank without it, and the audio of that bank.
+TEST(EngineHostileSettings, UnusableFilterIsDisabledAndAudioStaysFinite) {
+  for (int32_t type : {FilterPK, FilterLS, FilterHS}) {
+    for (const DesignForm& form : kForms) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " " << form.name);
+      auto hostile = Bank(type, 30000.0);
+      hostile->mFilterFreq[kHostile] = 1.0;
+      auto without = Bank(type, 30000.0);
+      without->mFilterFreq[kHostile] = 1.0;
+      without->mFilterGain[kHostile] = 0.5;
+      // An inactive shelf keeps b = a, a disabled one the plain identity: only the sound and the
+      // curves compare.
+      ExpectSameDesignAndSound(*hostile, *without, form, false);
+      const EqualizerEngine& h = *hostile;
+      EXPECT_EQ(h.mCoefB0[kHostile], type == FilterPK ? 0.0 : 1.0);
+      EXPECT_EQ(h.mCoefA1[kHostile], 0.0);
+      EXPECT_EQ(h.mCoefA2[kHostile], 0.0);
+      if (type != FilterPK) {
+        EXPECT_EQ(h.mCoefB1[kHostile], 0.0);
+        EXPECT_EQ(h.mCoefB2[kHostile], 0.0);
+      }
+    }
+  }
+}
+
+// Filters that are each finite, stable and in range but together boost so hard that the product
+// of their squared magnitudes overflows (74 high shelves of +20 dB at Q 20 at one frequency, about
+// 180 each at their peak): the infinite points stay in the curves as computed, but count as
 // 2^1022 for the maximum, so ResponseNorm is 2^-1022 (finite, normal, above zero), the audio is
 // scaled down instead of played at full level, and both design forms agree.
 TEST(EngineHostileSettings, OverflowingCurveKeepsResponseNormFinite) {
-  // Gain 77.5: g = 1e154 - 1, squared magnitude up to 1e308; width -33.159: Q = 200^-33.159 / 10,
-  // so that A * 2Q stays near 1 and the poles well inside the unit circle. A narrow 20 dB boost
-  // at the same frequency on the same channel makes the product overflow near its peak only.
   auto plain = std::make_unique<EqualizerEngine>();
-  SetFilter(*plain, 10, 0.5, 77.5, -33.159, ChannelL, FilterPK);
-  SetFilter(*plain, 11, 0.5, 1.0, 1.0, ChannelL, FilterPK);
-  SetFilter(*plain, 30, 0.6, 0.8, 0.5, ChannelR, FilterPK);
+  for (int i = 20; i < 94; ++i)
+    SetFilter(*plain, i, 0.6, 1.0, 1.0, ChannelL, FilterHS);
+  SetFilter(*plain, 5, 0.6, 0.8, 0.5, ChannelR, FilterPK);
   auto fast = std::make_unique<EqualizerEngine>(*plain);
   DesignCoefficientsPlain(*plain);
   DesignCoefficients(*fast);
 
-  for (int i : {10, 11})
-    ASSERT_TRUE(FilterCoefficientsUsable(FilterPK, plain->mCoefB0[i], 0.0, 0.0, plain->mCoefA1[i],
-                                         plain->mCoefA2[i]))
-        << "filter " << i << " must stay enabled for this test";
   double finiteMax = 1.0;
   bool overflowed = false;
   for (const double* curve : {plain->mResponseLeft, plain->mResponseRight}) {
@@ -242,8 +284,6 @@ TEST(EngineHostileSettings, OverflowingCurveKeepsResponseNormFinite) {
   ASSERT_TRUE(overflowed);
   // Points away from the peak are finite and far above the right channel's boost.
   ASSERT_GT(finiteMax, 1e100);
-  EXPECT_TRUE(std::isfinite(plain->ResponseNorm));
-  EXPECT_GT(plain->ResponseNorm, 0.0);
   EXPECT_EQ(plain->ResponseNorm, 0x1p-1022);
   for (bool reference : {true, false}) {
     auto e = std::make_unique<EqualizerEngine>(*plain);
@@ -255,6 +295,74 @@ TEST(EngineHostileSettings, OverflowingCurveKeepsResponseNormFinite) {
     }
   }
   EXPECT_EQ(FirstDifference(*plain, *fast), "");
+}
+
+// The maximum rule itself: a point raises the maximum only when it is greater (a NaN point never
+// does, an equal one neither), and counts for at most 2^1022 (an infinite one as that).
+TEST(EngineHostileSettings, MaximumRisesOnlyOnAGreaterPoint) {
+  struct Case {
+    double m, v, expected;
+  } const cases[] = {{1.0, kNaN, 1.0},          {5.0, kNaN, 5.0},       {1.0, -kNaN, 1.0},
+                     {1.0, 1.0, 1.0},           {1.0, 0.5, 1.0},        {1.0, 2.0, 2.0},
+                     {1.0, kInf, 0x1p1022},     {1.0, 1e308, 0x1p1022}, {1.0, 0x1p1022, 0x1p1022},
+                     {0x1p1022, kInf, 0x1p1022}};
+  for (const Case& c : cases)
+    EXPECT_TRUE(SameBits(RaiseResponseMaximum(c.m, c.v), c.expected))
+        << "m " << c.m << " v " << c.v << ": " << RaiseResponseMaximum(c.m, c.v);
+}
+
+// A sweep generator driven to NaN or infinity (a ramp towards an unusable target, or state set
+// from outside) returns to rest at the end of the block, in both callbacks: once a load has set
+// good targets, the sweep plays finite again and fades in to its new level.
+TEST(EngineHostileSettings, NonFiniteSweepReturnsToRest) {
+  struct Poison {
+    const char* name;
+    void (*apply)(SweepGenerator&);
+  } const poisons[] = {
+      {"amplitude target 1e305 (its ramp overflows)",
+       [](SweepGenerator& s) { s.mSweepAmpTarget = 1e305; }},
+      {"amplitude NaN", [](SweepGenerator& s) { s.mSweepAmp = kNaN; }},
+      {"amplitude infinite", [](SweepGenerator& s) { s.mSweepAmp = kInf; }},
+      {"amplitude ratio infinite",
+       [](SweepGenerator& s) {
+         s.mSweepAmpRatio = kInf;
+         s.mSweepAmpSteps = 10;
+       }},
+      {"frequency infinite", [](SweepGenerator& s) { s.mSweepFreq = kInf; }},
+      {"frequency target NaN", [](SweepGenerator& s) { s.mSweepFreqTarget = kNaN; }},
+      {"phase NaN", [](SweepGenerator& s) { s.mSweepPhase = kNaN; }},
+  };
+  for (const Poison& p : poisons) {
+    for (bool reference : {false, true}) {
+      SCOPED_TRACE(testing::Message() << p.name << (reference ? ", reference" : ", shipped"));
+      auto e = std::make_unique<EqualizerEngine>();
+      e->mMode = ModeSweep;
+      DesignCoefficients(*e);
+      ProcessImpulse(*e, 64, reference); // a fade-in is running
+      p.apply(*e);
+      ProcessImpulse(*e, 64, reference);
+      const SweepGenerator& s = *e;
+      EXPECT_TRUE(std::isfinite(s.mSweepAmp) && s.mSweepAmp > 0.0) << s.mSweepAmp;
+      EXPECT_TRUE(std::isfinite(s.mSweepFreq) && s.mSweepFreq > 0.0) << s.mSweepFreq;
+      EXPECT_TRUE(std::isfinite(s.mSweepAmpRatio) && std::isfinite(s.mSweepFreqRatio));
+      EXPECT_TRUE(std::isfinite(s.mSweepPhase)) << s.mSweepPhase;
+      // A good load: the amplitude target, and the frequency without a glide.
+      e->mSweepAmpTarget = 0.5;
+      e->mSweepFreqTarget = e->mSweepFreq = e->mSweepFreqLast = 1000.0;
+      double peak = 0.0;
+      for (int b = 0; b < 20; ++b) {
+        const StereoSignal out = ProcessImpulse(*e, 64, reference);
+        for (int t = 0; t < 64; ++t) {
+          ASSERT_TRUE(std::isfinite(out.left[t]) && std::isfinite(out.right[t]))
+              << "block " << b << " frame " << t;
+          peak = std::fmax(peak, std::fabs(out.left[t]));
+        }
+      }
+      // 1280 frames: the 1000-frame ramp has reached the target.
+      EXPECT_NEAR(e->mSweepAmp, 0.5, 1e-9);
+      EXPECT_GT(peak, 0.45);
+    }
+  }
 }
 
 } // namespace

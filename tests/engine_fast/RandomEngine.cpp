@@ -26,13 +26,13 @@ void RandomizeBank(Rng& rng, EqualizerEngine& e, double activeShare, bool stereo
                                        : Pick<int32_t>(rng, {0, 0, 0, 1, 1, 2, 2, 3, -1});
     e.mFilterType[i] = Pick<int32_t>(rng, {0, 0, 0, 4, 4, 8, 8, 1, 12, -5});
   }
-  // A few settings outside 0..1 and at the ends; they are mapped by the same formulas.
+  // A few settings outside 0..1 and at the ends; the design holds them into 0..1.
   const int odd = std::uniform_int_distribution<int>(0, kMaxFilters - 1)(rng);
   e.mFilterGain[odd] = Pick<double>(rng, {0.0, 1.0, 1.05, -0.02});
   e.mFilterWidth[(odd + 7) % kMaxFilters] = Pick<double>(rng, {0.0, 1.0, 1.1});
   e.mFilterFreq[(odd + 13) % kMaxFilters] = Pick<double>(rng, {0.0, 1.0, -0.01});
   // Hostile stored values (absurd but finite, NaN, infinities, a frequency past the Nyquist
-  // limit); the filters they make non-finite or unstable are disabled.
+  // limit); the design holds them into 0..1.
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   e.mFilterFreq[(odd + 29) % kMaxFilters] = Pick<double>(rng, {1.2, 1.2, nan, inf, -inf, 0.5});

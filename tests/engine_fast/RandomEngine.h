@@ -1,7 +1,7 @@
 #pragma once
 // Random engine settings for the identity tests of the fast forms: banks with every channel and
 // type code (foreign ones included), gains exactly 0.5 (inactive) among the rest, a few values
-// outside 0..1 and a few hostile ones (NaN, infinities, huge values) that disable their filter.
+// outside 0..1 and a few hostile ones (NaN, infinities, huge values) that the design holds.
 // One fixed seed per test, printed, so a failure can be replayed.
 
 #include "engine/EqualizerEngine.h"
