@@ -3,22 +3,25 @@
 #include <cmath>
 
 #include "core/IPlugEffect.h"
+#include "engine/HeldSetting.h"
 #include "framework/igraphics/ITextControl.h"
 #include "framework/platform/CLocale.h"
 
 namespace {
 
-// factor * 10^(scale * (setting - offset)), the form of every level and frequency mapping.
-// A hostile setting that makes it infinite, zero or NaN would stick: the sweep's geometric
-// ramps would carry it on for ever, and an infinite level would reach the host's output. Then
-// the value of the setting held into its range 0..1 (NaN as 0) is used instead; the setting
-// itself stays as stored.
+// factor * 10^(scale * (setting - offset)), the form of every level and frequency mapping, from
+// the setting held into 0..1 (engine/HeldSetting.h): a stored setting outside 0..1 would give
+// an infinite or far too loud level, a sweep whose geometric ramps overflow, or a crossfeed
+// cut-off near a quarter of the rate, whose pole leaves the unit circle.
 double Derived(double setting, double scale, double offset, double factor) {
-  const double v = factor * std::pow(10.0, scale * (setting - offset));
-  if (std::isfinite(v) && v > 0.0) return v;
-  const double held = setting >= 0.0 ? (setting <= 1.0 ? setting : 1.0) : 0.0;
-  return factor * std::pow(10.0, scale * (held - offset));
+  return factor * std::pow(10.0, scale * (HeldSetting(setting) - offset));
 }
+
+// The lowest output gain setting the plug-in stores itself: the clip lamp's action can leave it
+// slightly below 0 (the factor 0.5, about -6.02 dB; the value in the action's own form). The
+// output gain setting is held into this and 1 instead of 0..1, so that such a setting plays back
+// as it was heard.
+const double kLowestOutputGainNorm = 20.0 * std::log10(0.5) / 6.0 + 1.0;
 
 } // namespace
 
@@ -34,14 +37,11 @@ void IPlugEffect::DeriveStoredSettings() {
   mCrossfeedFreq = Derived(mCrossfeed, 1.60206, 0.0, 100.0);
 
   // d = -6 (1 - n) dB; the gain is 10^(d / 20) and the read-out shows 0 for d > -1e-7.
-  double norm = mOutputGainNorm;
-  double dB = -6.0 * (1.0 - norm);
+  const double stored = mOutputGainNorm;
+  const double norm = stored >= kLowestOutputGainNorm ? (stored <= 1.0 ? stored : 1.0)
+                                                      : kLowestOutputGainNorm; // NaN too
+  const double dB = -6.0 * (1.0 - norm);
   mOutputGain = std::pow(10.0, dB / 20.0);
-  if (!(std::isfinite(mOutputGain) && mOutputGain > 0.0)) {
-    norm = norm >= 0.0 ? (norm <= 1.0 ? norm : 1.0) : 0.0;
-    dB = -6.0 * (1.0 - norm);
-    mOutputGain = std::pow(10.0, dB / 20.0);
-  }
   CLocaleSnprintf(mOutputGainString, sizeof(mOutputGainString), "%2.1f dB", dB > -1e-7 ? 0.0 : dB);
   if (mOutputGainText) mOutputGainText->SetTextFromPlug(mOutputGainString);
 }

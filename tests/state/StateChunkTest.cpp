@@ -213,7 +213,9 @@ TEST_F(StateChunkTest, StoredValuesOutsideTheirRanges) {
     EXPECT_EQ(mPlug->mCurrentFilter, c.expectCurrent);
     EXPECT_EQ(mPlug->mCrossfeed, c.crossfeed);
     EXPECT_EQ(Param(*mPlug, 5), std::clamp(c.crossfeed, 0.0, 1.0));
-    EXPECT_EQ(mPlug->mCrossfeedFreq, 100.0 * std::pow(10.0, 1.60206 * c.crossfeed));
+    // The cut-off comes from the setting held into 0..1.
+    EXPECT_EQ(mPlug->mCrossfeedFreq,
+              100.0 * std::pow(10.0, 1.60206 * std::clamp(c.crossfeed, 0.0, 1.0)));
     ASSERT_NE(mPlug->mFilterNumberEntry, nullptr);
     EXPECT_STREQ(mPlug->mFilterNumberEntry->mDisplayText.Get(), c.box);
     EXPECT_TRUE(mPlug->mFilterNumberEntry->RedrawRequested());
@@ -242,7 +244,7 @@ TEST_F(StateChunkTest, DerivedValuesAndReadout) {
     ASSERT_EQ(Read(*mPlug, Encode(v)), 3500);
     EXPECT_STREQ(mPlug->mOutputGainString, c.text);
     EXPECT_STREQ(mPlug->mOutputGainText->GetTextString(), c.text);
-    const double d = -6.0 * (1.0 - c.norm);
+    const double d = -6.0 * (1.0 - std::min(c.norm, 1.0)); // held: never above 0 dB
     EXPECT_EQ(mPlug->mOutputGain, std::pow(10.0, d / 20.0));
     EXPECT_EQ(mPlug->mSweepAmpTarget, std::pow(10.0, (0.6 - 1.0) * 5.0));
     EXPECT_EQ(mPlug->mBypassAmp, std::pow(10.0, (0.3 - 1.0) * 3.0));
