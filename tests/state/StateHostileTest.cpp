@@ -6,12 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "core/GuiAction.h"
+#include "core/files/PresetFile.h"
+#include "framework/vst2/Vst2Effect.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/vst2/ModuleHost.h"
 #include "tests/vst3/Vst3ModuleHost.h"
 
 namespace {
@@ -227,6 +234,483 @@ TEST_F(StateHostileTest, RandomValidStatesRoundTripExactly) {
     ASSERT_EQ(Read(b, first), 3500);
     ASSERT_EQ(Write(b), first);
     ASSERT_EQ(statetest::Run(a, 64, 0.1 + 0.001 * n), statetest::Run(b, 64, 0.1 + 0.001 * n));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile stored settings through the built modules, as a host's project restore delivers them.
+// Every stored setting outside 0..1 is taken as held into 0..1 wherever a value is derived from
+// it, so an instance restored from such a block sounds, sample for sample, like its twin restored
+// from the same block with the held values: never louder than in-range settings can make it, and
+// finite.
+
+constexpr int kBlock = 512;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Host parameter positions of the global settings in the block's parameter part.
+enum Position : int {
+  SweepVolumeAt = 0,
+  BypassVolumeAt = 1,
+  SweepPositionAt = 2,
+  CrossfeedAt = 5,
+  OutputGainAt = 6,
+  ModeAt = 7,
+  CrossfeedOnAt = 9,
+};
+
+// Offsets of the filter arrays in the current layout.
+constexpr int kFreqAt = 4;
+constexpr int kGainAt = kFreqAt + 8 * kMaxFilters;
+constexpr int kWidthAt = kGainAt + 8 * kMaxFilters;
+constexpr int kTypeAt = kWidthAt + 8 * kMaxFilters + 4 * kMaxFilters;
+
+void PutDouble(std::vector<uint8_t>& block, int at, double v) {
+  std::memcpy(block.data() + at, &v, 8);
+}
+void PutParam(std::vector<uint8_t>& block, int position, double v) {
+  PutDouble(block, tressel::kStateParamsOffset + 8 * position, v);
+}
+
+// The lowest output gain setting the plug-in stores itself (the clip lamp's action): the output
+// gain is held into this and 1.
+const double kLowestOutputGain = 20.0 * std::log10(0.5) / 6.0 + 1.0;
+
+// What a hostile stored setting is taken as: held into 0..1 (NaN as the lowest end), the output
+// gain into kLowestOutputGain..1.
+double Held(double v, bool outputGain = false) {
+  const double lowest = outputGain ? kLowestOutputGain : 0.0;
+  return v >= lowest ? (v <= 1.0 ? v : 1.0) : lowest;
+}
+
+// A started instance of one built module behind one face: project restores and stereo blocks,
+// 32-bit or 64-bit as it was started.
+class ModulePlayer {
+public:
+  virtual ~ModulePlayer() = default;
+  // The block as a host's project restore hands it over; true when the plug-in took it.
+  virtual bool Load(const std::vector<uint8_t>& block) = 0;
+  // in -> out in blocks of kBlock frames (the samples go through floats in the 32-bit case; they
+  // widen back exactly).
+  void Play(const std::vector<double>& inL, const std::vector<double>& inR,
+            std::vector<double>& outL, std::vector<double>& outR) {
+    outL.assign(inL.size(), 0.0);
+    outR.assign(inR.size(), 0.0);
+    for (size_t at = 0; at < inL.size(); at += kBlock) {
+      const int n = static_cast<int>(std::min<size_t>(kBlock, inL.size() - at));
+      if (mWide)
+        PlayBlock<double>(inL.data() + at, inR.data() + at, outL.data() + at, outR.data() + at, n);
+      else
+        PlayBlock<float>(inL.data() + at, inR.data() + at, outL.data() + at, outR.data() + at, n);
+    }
+  }
+
+protected:
+  explicit ModulePlayer(bool wide) : mWide(wide) {}
+  virtual void Process32(float** in, float** out, int n) = 0;
+  virtual void Process64(double** in, double** out, int n) = 0;
+
+private:
+  template <class T>
+  void PlayBlock(const double* l, const double* r, double* ol, double* orr, int n) {
+    std::vector<T> il(l, l + n), ir(r, r + n), xl(n), xr(n);
+    T* in[2] = {il.data(), ir.data()};
+    T* out[2] = {xl.data(), xr.data()};
+    if constexpr (sizeof(T) == sizeof(float))
+      Process32(in, out, n);
+    else
+      Process64(in, out, n);
+    std::copy(xl.begin(), xl.end(), ol);
+    std::copy(xr.begin(), xr.end(), orr);
+  }
+  bool mWide;
+};
+
+class Vst3Player final : public ModulePlayer {
+public:
+  Vst3Player(vst3test::Module& module, double rate, bool wide) : ModulePlayer(wide) {
+    mStarted =
+        mInst.Create(module) && vst3test::StartInstance(mInst, &mContext, rate, kBlock,
+                                                        wide ? vst3::kSample64 : vst3::kSample32);
+  }
+  ~Vst3Player() override {
+    if (mStarted) vst3test::StopInstance(mInst);
+  }
+  bool Started() const { return mStarted; }
+  bool Load(const std::vector<uint8_t>& block) override {
+    vst3test::MemoryStream s(block);
+    return mInst.component->setState(&s) == vst3::kResultOk;
+  }
+
+private:
+  void Process32(float** in, float** out, int n) override {
+    EXPECT_EQ(vst3test::Process<float>(mInst.processor, in, 2, out, 2, n), vst3::kResultOk);
+  }
+  void Process64(double** in, double** out, int n) override {
+    EXPECT_EQ(vst3test::Process<double>(mInst.processor, in, 2, out, 2, n), vst3::kResultOk);
+  }
+  vst3test::HostContext mContext;
+  vst3test::Instance mInst;
+  bool mStarted = false;
+};
+
+class Vst2Player final : public ModulePlayer {
+public:
+  Vst2Player(vst2test::Module& module, double rate, bool wide)
+      : ModulePlayer(wide), mInst(module.Entry()) {
+    if (mInst.Valid()) mInst.Start(rate, kBlock);
+  }
+  bool Started() const { return mInst.Valid(); }
+  // A program chunk: the framework's header, then the block.
+  bool Load(const std::vector<uint8_t>& block) override {
+    std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
+    chunk.insert(chunk.end(), block.begin(), block.end());
+    return mInst.SetChunk(1, chunk.data(), chunk.size()) == 1;
+  }
+
+private:
+  void Process32(float** in, float** out, int n) override {
+    mInst.Get()->processReplacing(mInst.Get(), in, out, n);
+  }
+  void Process64(double** in, double** out, int n) override {
+    mInst.Get()->processDoubleReplacing(mInst.Get(), in, out, n);
+  }
+  vst2test::Instance mInst;
+};
+
+// Both built modules, loaded once per test.
+class StateHostileModuleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(mVst3.Ok()) << mVst3.Error();
+    ASSERT_TRUE(mVst2.Loaded()) << mVst2.Error();
+  }
+  // A started instance of the VST3 (vst3 true) or VST 2 module.
+  std::unique_ptr<ModulePlayer> Start(bool vst3, double rate, bool wide) {
+    if (vst3) {
+      auto p = std::make_unique<Vst3Player>(mVst3, rate, wide);
+      EXPECT_TRUE(p->Started());
+      return p;
+    }
+    auto p = std::make_unique<Vst2Player>(mVst2, rate, wide);
+    EXPECT_TRUE(p->Started());
+    return p;
+  }
+  // The block a fresh instance writes.
+  static std::vector<uint8_t> FreshBlock() {
+    IPlugEffect fresh{IPlugInstanceInfo{}};
+    return Write(fresh);
+  }
+  vst3test::Module mVst3{vst3test::TestBundleBinary()};
+  vst2test::Module mVst2{vst2test::TestModulePath()};
+};
+
+// A stereo signal whose channels differ (so a crossfeed acts on it): two sines and a little
+// pattern noise, peak about 0.8.
+void StereoSignal(int frames, double rate, std::vector<double>& l, std::vector<double>& r,
+                  int offset = 0) {
+  l.resize(static_cast<size_t>(frames));
+  r.resize(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const int t = i + offset;
+    l[i] = 0.6 * std::sin(kTwoPi * 440.0 * t / rate) + 0.2 * ((t * 37 % 23) / 11.5 - 1.0);
+    r[i] = -0.5 * std::sin(kTwoPi * 97.0 * t / rate) + 0.2 * ((t * 53 % 19) / 9.5 - 1.0);
+  }
+}
+
+double Peak(const std::vector<double>& l, const std::vector<double>& r) {
+  double p = 0.0;
+  for (size_t i = 0; i < l.size(); ++i)
+    p = std::max({p, std::fabs(l[i]), std::fabs(r[i])});
+  return p;
+}
+
+// Index of the first sample (left then right, frame by frame) that is not finite, or -1.
+long FirstNonFinite(const std::vector<double>& l, const std::vector<double>& r) {
+  for (size_t i = 0; i < l.size(); ++i)
+    if (!std::isfinite(l[i]) || !std::isfinite(r[i])) return static_cast<long>(i);
+  return -1;
+}
+
+// One restored project: the block's edits, the mode and the frames to play.
+struct Figure {
+  const char* name;
+  double rate;
+  double mode;
+  double crossfeedOn;
+  int frames;
+  std::function<void(std::vector<uint8_t>&, bool held)> edit;
+};
+
+// The stored figures that once sent infinities, NaN or +60 dB: through both modules, in float,
+// each on a fresh instance and on its twin restored with the held values. Both play the same,
+// finite, and at what the held (in-range) settings give.
+TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
+  const auto param = [](int position, double v) {
+    return [position, v](std::vector<uint8_t>& b, bool held) {
+      PutParam(b, position, held ? Held(v, position == OutputGainAt) : v);
+    };
+  };
+  // Eleven filters of the foreign type code 12 (a high shelf) with gain setting 32.5.
+  const auto foreignShelves = [](std::vector<uint8_t>& b, bool held) {
+    for (int i = 0; i < 11; ++i) {
+      PutDouble(b, kFreqAt + 8 * i, 0.1 + 0.08 * i);
+      PutDouble(b, kGainAt + 8 * i, held ? 1.0 : 32.5);
+      const int32_t type = 12;
+      std::memcpy(b.data() + kTypeAt + 4 * i, &type, 4);
+    }
+  };
+  std::vector<Figure> figures = {
+      {"output gain 200", 44100.0, ModeEQ, 0.0, 4096, param(OutputGainAt, 200.0)},
+      {"output gain 1000", 48000.0, ModeEQ, 1.0, 4096, param(OutputGainAt, 1000.0)},
+      {"bypass level 20", 44100.0, ModeBypass, 0.0, 4096, param(BypassVolumeAt, 20.0)},
+      {"bypass level 2.0", 48000.0, ModeBypass, 0.0, 4096, param(BypassVolumeAt, 2.0)},
+      {"sweep level 1.5", 44100.0, ModeSweep, 0.0, 4096, param(SweepVolumeAt, 1.5)},
+      {"sweep level 62", 48000.0, ModeSweep, 0.0, 4096, param(SweepVolumeAt, 62.0)},
+      {"eleven foreign shelves at gain 32.5", 44100.0, ModeEQ, 0.0, 4096, foreignShelves},
+  };
+  // The crossfeed cut-off reached a quarter of the rate from about 1.28 (44.1 kHz) or 1.30
+  // (48 kHz) up; a second of it at 48 kHz is 96,000 frames, 192,000 samples.
+  for (double rate : {44100.0, 48000.0})
+    for (double v : {1.28, 1.3, 1.5, 2.0})
+      figures.push_back(
+          {"crossfeed", rate, ModeEQ, 1.0, static_cast<int>(rate), param(CrossfeedAt, v)});
+
+  const std::vector<uint8_t> fresh = FreshBlock();
+  for (const Figure& f : figures) {
+    for (bool vst3 : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << f.name << ", rate " << f.rate << ", " << (vst3 ? "VST3" : "VST 2"));
+      std::vector<uint8_t> hostile = fresh, held = fresh;
+      PutParam(hostile, ModeAt, f.mode);
+      PutParam(hostile, CrossfeedOnAt, f.crossfeedOn);
+      held = hostile;
+      f.edit(hostile, false);
+      f.edit(held, true);
+      std::unique_ptr<ModulePlayer> a = Start(vst3, f.rate, false);
+      std::unique_ptr<ModulePlayer> b = Start(vst3, f.rate, false);
+      ASSERT_TRUE(a->Load(hostile));
+      ASSERT_TRUE(b->Load(held));
+      std::vector<double> inL, inR, outA, outAR, outB, outBR;
+      StereoSignal(f.frames, f.rate, inL, inR);
+      a->Play(inL, inR, outA, outAR);
+      b->Play(inL, inR, outB, outBR);
+      ASSERT_EQ(FirstNonFinite(outA, outAR), -1);
+      ASSERT_EQ(FirstNonFinite(outB, outBR), -1);
+      ASSERT_EQ(outA, outB);
+      ASSERT_EQ(outAR, outBR);
+      const double peak = Peak(outA, outAR);
+      if (f.mode == ModeBypass) {
+        // At the held level 1.0 the bypass is the identity (on the float samples).
+        for (size_t i = 0; i < inL.size(); ++i)
+          ASSERT_EQ(outA[i], static_cast<float>(inL[i])) << "frame " << i;
+      } else if (f.mode == ModeSweep) {
+        // The fade-in has reached the held level: a 0 dBFS sine at most.
+        EXPECT_LE(peak, 1.0);
+        EXPECT_GT(peak, 0.9);
+      } else {
+        // The input peaks at 0.8; the held output gain is 0 dB and the held shelves are
+        // normalised by ResponseNorm; the crossfeed mixes at most 0.45 of the other channel.
+        EXPECT_LT(peak, 2.0);
+      }
+      // A good block afterwards plays as on a fresh instance's twin.
+      ASSERT_TRUE(a->Load(fresh));
+      ASSERT_TRUE(b->Load(fresh));
+      StereoSignal(kBlock, f.rate, inL, inR, 7);
+      a->Play(inL, inR, outA, outAR);
+      b->Play(inL, inR, outB, outBR);
+      ASSERT_EQ(FirstNonFinite(outA, outAR), -1);
+      ASSERT_EQ(outA, outB);
+    }
+  }
+}
+
+// The sampled grid: each derived setting x hostile values x mode x crossfeed x rate x 32/64-bit,
+// through both modules. Per module, rate and precision one pair of twins runs the whole sampled
+// sequence of restores (so the crossfeed and sweep states they carry from case to case stay
+// alike); after every restore both play 1024 frames, and the hostile twin plays exactly as the
+// held one.
+TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
+  const uint64_t seed = 0x6A1D5EEDULL;
+  std::printf("hostile settings grid seed: 0x%llx\n", static_cast<unsigned long long>(seed));
+  vst3test::Rng rng(seed);
+  const double values[] = {
+      kNaN, kInf, -kInf, 1e308, -1e308, -1.0,  -1e-300, std::nextafter(1.0, 2.0), 1.28, 1.3,
+      1.5,  2.0,  20.0,  32.5,  62.0,   200.0, 1000.0};
+  enum Setting { SweepVolume, BypassVolume, SweepPos, Crossfeed, OutputGain, Freq, Gain, Width };
+  const char* const names[] = {"sweep volume", "bypass volume", "sweep position", "crossfeed",
+                               "output gain",  "frequency",     "gain",           "width"};
+  const int positions[] = {SweepVolumeAt, BypassVolumeAt, SweepPositionAt, CrossfeedAt,
+                           OutputGainAt};
+  // A busy bank: eleven active filters of every structure (a foreign code among them).
+  std::vector<uint8_t> base = FreshBlock();
+  const int32_t types[] = {FilterPK, FilterLS, FilterHS, 12};
+  for (int i = 0; i < 11; ++i) {
+    PutDouble(base, kFreqAt + 8 * i, 0.05 + 0.09 * i);
+    PutDouble(base, kGainAt + 8 * i, i % 2 ? 0.3 : 0.7);
+    PutDouble(base, kWidthAt + 8 * i, 0.2 + 0.07 * i);
+    std::memcpy(base.data() + kTypeAt + 4 * i, &types[i % 4], 4);
+  }
+  int cases = 0;
+  for (bool vst3 : {true, false}) {
+    for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
+      for (bool wide : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (vst3 ? "VST3" : "VST 2") << ", rate " << rate << ", "
+                                        << (wide ? "64" : "32") << "-bit");
+        std::unique_ptr<ModulePlayer> a = Start(vst3, rate, wide);
+        std::unique_ptr<ModulePlayer> b = Start(vst3, rate, wide);
+        for (int setting = SweepVolume; setting <= Width; ++setting) {
+          for (double v : values) {
+            for (double mode : {ModeSweep, ModeEQ, ModeBypass}) {
+              for (double crossfeed : {0.0, 1.0}) {
+                if (rng.Below(5) != 0) continue;
+                ++cases;
+                SCOPED_TRACE(testing::Message() << names[setting] << " " << v << ", mode " << mode
+                                                << ", crossfeed " << crossfeed);
+                std::vector<uint8_t> hostile = base;
+                PutParam(hostile, ModeAt, mode);
+                PutParam(hostile, CrossfeedOnAt, crossfeed);
+                std::vector<uint8_t> held = hostile;
+                if (setting <= OutputGain) {
+                  PutParam(hostile, positions[setting], v);
+                  PutParam(held, positions[setting], Held(v, setting == OutputGain));
+                } else {
+                  const int filter = rng.Below(11);
+                  const int at = (setting == Freq   ? kFreqAt
+                                  : setting == Gain ? kGainAt
+                                                    : kWidthAt) +
+                                 8 * filter;
+                  PutDouble(hostile, at, v);
+                  PutDouble(held, at, Held(v));
+                }
+                ASSERT_TRUE(a->Load(hostile));
+                ASSERT_TRUE(b->Load(held));
+                std::vector<double> inL, inR, outA, outAR, outB, outBR;
+                StereoSignal(1024, rate, inL, inR, cases * 1024);
+                a->Play(inL, inR, outA, outAR);
+                b->Play(inL, inR, outB, outBR);
+                ASSERT_EQ(FirstNonFinite(outA, outAR), -1);
+                ASSERT_EQ(outA, outB);
+                ASSERT_EQ(outAR, outBR);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  std::printf("hostile settings grid: %d sampled cases\n", cases);
+}
+
+// The preset reader takes the same figures the same way. Preset files holding them, loaded with
+// the editor's Load action into one instance, play as the same files with the held values loaded
+// into a twin, through the framework's 64-bit and 32-bit paths; the stored values stay as stored.
+TEST_F(StateHostileTest, HostilePresetFilesPlayAsTheirHeldSettings) {
+  using Values = tressel::PresetValues;
+  struct Case {
+    const char* name;
+    double rate;
+    std::function<void(Values&, bool held)> edit;
+  };
+  const auto global = [](double Values::*member, double v, double mode, double crossfeedOn) {
+    return [=](Values& p, bool held) {
+      p.mMode = mode;
+      p.mCrossfeedOn = crossfeedOn;
+      p.*member = held ? Held(v, member == &Values::mOutputGainNorm) : v;
+    };
+  };
+  std::vector<Case> cases;
+  for (double v : {200.0, 1000.0, -1e308, kNaN})
+    cases.push_back({"output gain", 44100.0, global(&Values::mOutputGainNorm, v, ModeEQ, 0.0)});
+  for (double v : {20.0, 2.0, kInf})
+    cases.push_back({"bypass level", 48000.0, global(&Values::mBypassVolume, v, ModeBypass, 0.0)});
+  for (double v : {1.5, 62.0, -kInf})
+    cases.push_back({"sweep level", 44100.0, global(&Values::mSweepVolume, v, ModeSweep, 0.0)});
+  for (double v : {1.5, -3.0, kNaN})
+    cases.push_back(
+        {"sweep position", 48000.0, global(&Values::mSweepPosition, v, ModeSweep, 0.0)});
+  for (double rate : {44100.0, 48000.0})
+    for (double v : {1.28, 1.3, 2.0, 1e300})
+      cases.push_back({"crossfeed", rate, global(&Values::mCrossfeed, v, ModeEQ, 1.0)});
+  cases.push_back({"eleven foreign shelves at gain 32.5", 44100.0, [](Values& p, bool held) {
+                     for (int i = 0; i < 11; ++i) {
+                       p.mFilterFreq[i] = 0.1 + 0.08 * i;
+                       p.mFilterGain[i] = held ? 1.0 : 32.5;
+                       p.mFilterType[i] = 12;
+                     }
+                   }});
+  cases.push_back({"filter settings far outside", 48000.0, [](Values& p, bool held) {
+                     p.mCrossfeedOn = 1.0;
+                     const double v[] = {-7.0, kInf, 1e200, kNaN};
+                     for (int i = 0; i < 4; ++i) {
+                       p.mFilterFreq[i] = held ? Held(v[i]) : v[i];
+                       p.mFilterGain[i] = held ? Held(v[3 - i]) : v[3 - i];
+                       p.mFilterWidth[i] = held ? Held(v[(i + 1) % 4]) : v[(i + 1) % 4];
+                       p.mFilterType[i] = 4 * (i % 3);
+                     }
+                   }});
+
+  const auto load = [&](IPlugEffect& plug, const Values& values, const char* file) {
+    const std::string path = mDocs.Path() + "/" + file;
+    const tressel::PresetFileBytes bytes = tressel::EncodePresetFile(values);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    mPlatform.QueueFilePromptAnswer(path);
+    plug.from_GUI(Load);
+  };
+  for (const Case& c : cases) {
+    for (bool wide : {false, true}) {
+      Values hostile, held;
+      c.edit(hostile, false);
+      c.edit(held, true);
+      SCOPED_TRACE(testing::Message()
+                   << c.name << " (sweep " << hostile.mSweepVolume << ", bypass "
+                   << hostile.mBypassVolume << ", position " << hostile.mSweepPosition
+                   << ", crossfeed " << hostile.mCrossfeed << ", output " << hostile.mOutputGainNorm
+                   << "), rate " << c.rate << ", " << (wide ? 64 : 32) << "-bit");
+      IPlugEffect a{IPlugInstanceInfo{}};
+      IPlugEffect b{IPlugInstanceInfo{}};
+      for (IPlugEffect* p : {&a, &b}) {
+        p->SetSampleRate(c.rate);
+        p->SetBlockSize(kBlock);
+        p->Reset();
+      }
+      load(a, hostile, "hostile.hdp");
+      load(b, held, "held.hdp");
+      EXPECT_TRUE(mPlatform.Notices().empty());
+      mPlatform.ClearRecords();
+      EXPECT_TRUE(std::memcmp(&a.mOutputGainNorm, &hostile.mOutputGainNorm, 8) == 0);
+      EXPECT_TRUE(std::memcmp(a.mFilterGain, hostile.mFilterGain, sizeof(a.mFilterGain)) == 0);
+      std::vector<double> inL, inR;
+      StereoSignal(4096, c.rate, inL, inR);
+      std::vector<double> outA, outB;
+      for (IPlugEffect* p : {&a, &b}) {
+        std::vector<double>& out = p == &a ? outA : outB;
+        for (int at = 0; at < 4096; at += kBlock) {
+          if (wide) {
+            std::vector<double> l(inL.begin() + at, inL.begin() + at + kBlock),
+                r(inR.begin() + at, inR.begin() + at + kBlock), ol(kBlock), orr(kBlock);
+            double* in[2] = {l.data(), r.data()};
+            double* o[2] = {ol.data(), orr.data()};
+            p->ProcessBuffers(in, 2, o, 2, kBlock);
+            out.insert(out.end(), ol.begin(), ol.end());
+            out.insert(out.end(), orr.begin(), orr.end());
+          } else {
+            std::vector<float> l(inL.begin() + at, inL.begin() + at + kBlock),
+                r(inR.begin() + at, inR.begin() + at + kBlock), ol(kBlock), orr(kBlock);
+            float* in[2] = {l.data(), r.data()};
+            float* o[2] = {ol.data(), orr.data()};
+            p->ProcessBuffers(in, 2, o, 2, kBlock);
+            out.insert(out.end(), ol.begin(), ol.end());
+            out.insert(out.end(), orr.begin(), orr.end());
+          }
+        }
+      }
+      for (size_t i = 0; i < outA.size(); ++i)
+        ASSERT_TRUE(std::isfinite(outA[i])) << "sample " << i;
+      ASSERT_EQ(outA, outB);
+    }
   }
 }
 
