@@ -18,37 +18,84 @@ bool SameBytes(const ByteChunk& a, const ByteChunk& b) {
          (a.Size() == 0 || std::memcmp(a.GetBytes(), b.GetBytes(), a.Size()) == 0);
 }
 
-// Plays a 16-frame unit impulse on both channels through the audio callback in each mode (sweep,
-// equalizer, bypass; the stored mode is put back after) and reports any output sample that is not
-// finite: whatever the input stored, the listener never gets a NaN or an infinity. Takes the
-// plug-in lock as the host's audio thread does.
-void CheckFiniteAudio(IPlugEffect& plug) {
-  constexpr int kFrames = 16;
-  WDL_MutexLock lock(plug.GetMutex());
-  const double storedMode = plug.mMode;
-  for (double mode : {0.0, 0.5, 1.0}) {
-    double in0[kFrames] = {1.0};
-    double in1[kFrames] = {1.0};
-    double out0[kFrames] = {};
-    double out1[kFrames] = {};
-    double* ins[2] = {in0, in1};
-    double* outs[2] = {out0, out1};
-    plug.mMode = mode;
-    plug.ProcessDoubleReplacing(ins, outs, kFrames);
-    for (int t = 0; t < kFrames; ++t)
-      if (!std::isfinite(out0[t]) || !std::isfinite(out1[t])) {
-        plug.mMode = storedMode;
-        fuzz::Fail("audio output not finite in mode " + std::to_string(mode) + " at frame " +
-                   std::to_string(t));
-        return;
-      }
+// The audio check plays blocks of kCheckBlock frames.
+constexpr int kCheckBlock = 512;
+
+// Frames of the check signal: two sines and a little pattern noise, different on the two channels
+// (so that a crossfeed acts on it), peak about 0.8. Made once.
+constexpr int kCheckSignalFrames = 2048;
+struct CheckSignal {
+  double l[kCheckSignalFrames], r[kCheckSignalFrames];
+  CheckSignal() {
+    for (int t = 0; t < kCheckSignalFrames; ++t) {
+      l[t] = 0.6 * std::sin(0.0627 * t) + 0.2 * ((t * 37 % 23) / 11.5 - 1.0);
+      r[t] = -0.5 * std::sin(0.0138 * t) + 0.2 * ((t * 53 % 19) / 9.5 - 1.0);
+    }
   }
+};
+const CheckSignal kCheckSignal;
+
+// Plays `frames` (a multiple of kCheckBlock, at most kCheckSignalFrames) of the check signal
+// through the framework's buffer path with samples of type T, as a host does; returns the first
+// frame whose output is not finite, or -1.
+template <class T> int PlayCheckSignal(IPlugEffect& plug, int frames) {
+  T inL[kCheckBlock], inR[kCheckBlock], outL[kCheckBlock], outR[kCheckBlock];
+  T* ins[2] = {inL, inR};
+  T* outs[2] = {outL, outR};
+  for (int at = 0; at < frames; at += kCheckBlock) {
+    for (int t = 0; t < kCheckBlock; ++t) {
+      inL[t] = static_cast<T>(kCheckSignal.l[at + t]);
+      inR[t] = static_cast<T>(kCheckSignal.r[at + t]);
+    }
+    plug.ProcessBuffers(ins, 2, outs, 2, kCheckBlock);
+    for (int t = 0; t < kCheckBlock; ++t)
+      if (!std::isfinite(outL[t]) || !std::isfinite(outR[t])) return at + t;
+  }
+  return -1;
+}
+
+// Plays the check signal in each mode (the stored mode is put back after), first with 64-bit and
+// then with 32-bit samples, and reports any output sample that is not finite: whatever the input
+// stored, the listener never gets a NaN or an infinity. 2048 frames of the equalizer with its
+// differing channels show an unstable crossfeed and a slow overflow, 1024 frames of the sweep
+// its whole 1000-frame ramps, and the bypass, which keeps no state, shows in one block; the
+// 32-bit pass shows a value too large for a float. The buffer path takes the plug-in lock as the
+// host's audio thread does.
+void CheckFiniteAudio(IPlugEffect& plug) {
+  double storedMode;
+  {
+    WDL_MutexLock lock(plug.GetMutex());
+    storedMode = plug.mMode;
+  }
+  const struct {
+    double mode;
+    int frames;
+  } passes[] = {{0.0, 1024}, {0.5, 2048}, {1.0, kCheckBlock}};
+  for (const auto& pass : passes) {
+    const double mode = pass.mode;
+    {
+      WDL_MutexLock lock(plug.GetMutex());
+      plug.mMode = mode;
+    }
+    for (int bits : {64, 32}) {
+      const int frame = bits == 64 ? PlayCheckSignal<double>(plug, pass.frames)
+                                   : PlayCheckSignal<float>(plug, pass.frames);
+      if (frame >= 0) {
+        fuzz::Fail("audio output not finite in mode " + std::to_string(mode) + " (" +
+                   std::to_string(bits) + "-bit) at frame " + std::to_string(frame));
+        break;
+      }
+    }
+  }
+  WDL_MutexLock lock(plug.GetMutex());
   plug.mMode = storedMode;
 }
 
 } // namespace
 
 void fuzz::CheckPlugin(IPlugEffect& plug) {
+  // First the sound of what the input left (the state checks below read a state back).
+  CheckFiniteAudio(plug);
   if (plug.mCurrentFilter < 0 || plug.mCurrentFilter > kMaxFilters - 1)
     Fail("mCurrentFilter outside 0..98: " + std::to_string(plug.mCurrentFilter));
   if (!std::memchr(plug.mPresetName, 0, sizeof(plug.mPresetName)))
@@ -74,8 +121,6 @@ void fuzz::CheckPlugin(IPlugEffect& plug) {
   ByteChunk again;
   if (!plug.SerializeState(&again) || !SameBytes(first, again))
     Fail("own state read back writes different bytes");
-
-  CheckFiniteAudio(plug);
 }
 
 void fuzz::DrawEditor(IPlugEffect& plug) {

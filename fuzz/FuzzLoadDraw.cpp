@@ -1,4 +1,4 @@
-// Load then draw: the input is restored into one long-lived instance, then the editor's whole
+// Load then draw: the input is restored into a fresh instance, then the editor's whole
 // surface is redrawn; no stored value may take a drawing computation out of range (the
 // libFuzzer build also traps every double-to-int conversion that overflows). First byte: bit 0
 // chooses a preset file loaded through the editor's Load action (written to a file the file
@@ -27,7 +27,7 @@ std::string WritePresetFile(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  IPlugEffect& plug = fuzz::SharedPlugin();
+  IPlugEffect& plug = fuzz::FreshPlugin();
   HeadlessPlatform& platform = fuzz::Platform();
   platform.ClearRecords();
   const bool preset = size > 0 && (data[0] & 1);

@@ -1,7 +1,7 @@
 // Numeric entry texts: the input is a text committed to one of the four entry boxes (first
 // byte: which, in the order filter number, frequency, gain, Q; the text ends at the input's end
 // or at its first zero byte). Entries only ever store encodings within 0..1, so every filter of
-// the long-lived instance stays within them.
+// the fresh instance stays within them.
 #include <cstring>
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  IPlugEffect& plug = fuzz::SharedPlugin();
+  IPlugEffect& plug = fuzz::FreshPlugin();
   AlgDisplayN* const boxes[] = {plug.mFilterNumberEntry, plug.mFrequencyEntry, plug.mGainEntry,
                                 plug.mQEntry};
   AlgDisplayN* box = boxes[size > 0 ? data[0] % 4 : 0];

@@ -5,14 +5,13 @@
 #include "core/IPlugEffect.h"
 #include "fuzz/FuzzSupport.h"
 
-IPlugEffect& fuzz::SharedPlugin() {
+IPlugEffect& fuzz::FreshPlugin() {
   struct Holder {
-    Holder() {
-      Platform(); // constructed first, so destroyed after the instance
-      mPlug = std::make_unique<IPlugEffect>(IPlugInstanceInfo{});
-    }
+    Holder() { Platform(); } // constructed first, so destroyed after the last instance
     std::unique_ptr<IPlugEffect> mPlug;
   };
   static Holder holder;
+  holder.mPlug.reset();
+  holder.mPlug = std::make_unique<IPlugEffect>(IPlugInstanceInfo{});
   return *holder.mPlug;
 }

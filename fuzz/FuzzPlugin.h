@@ -1,10 +1,13 @@
 #pragma once
-// One plug-in instance of the VST3 build kept for the whole run: a host also feeds one
-// instance input after input. Created on first use after the run's platform; destroyed at exit.
+// The plug-in instance of the VST3 build each input runs on. Every input gets a freshly
+// constructed instance (the one of the previous input is destroyed first), so that what an input
+// finds does not hang on the inputs before it and replays alone. Made after the run's platform;
+// the last one is destroyed at exit.
 class IPlugEffect;
 
 namespace fuzz {
 
-IPlugEffect& SharedPlugin();
+// Destroys the previous input's instance and returns a fresh one. Call once per input.
+IPlugEffect& FreshPlugin();
 
 } // namespace fuzz

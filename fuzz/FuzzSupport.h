@@ -24,11 +24,12 @@ void Fail(const std::string& what);
 // platform outlives every instance.
 HeadlessPlatform& Platform();
 
-// Checks what must hold after any input: mCurrentFilter in 0..98, mPresetName terminated within
-// its 52 bytes, every host parameter finite in [0, 1], the state writer giving exactly 3500
-// bytes and the same bytes twice, the written state read back whole and written again
-// unchanged, and a 16-frame impulse played in the sweep, equalizer and bypass modes coming out
-// finite (the stored mode is put back). Reports through Fail. The state calls take the plug-in
+// Checks what must hold after any input: first a stereo signal with differing channels (1024,
+// 2048 and 512 frames) played in the sweep, equalizer and bypass modes, in 64-bit and in 32-bit
+// samples, coming out finite (the stored mode is put back); then mCurrentFilter in 0..98,
+// mPresetName terminated within its 52 bytes, every host parameter finite in [0, 1], the state
+// writer giving exactly 3500 bytes and the same bytes twice, the written state read back whole
+// and written again unchanged. Reports through Fail. The state and audio calls take the plug-in
 // lock themselves.
 void CheckPlugin(IPlugEffect& plug);
 

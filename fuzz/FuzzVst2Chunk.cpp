@@ -1,5 +1,6 @@
-// The VST 2 chunks: the input after its first byte is the chunk a host hands to effSetChunk
-// through the dispatcher. First byte: bit 0 chooses the program chunk (else the bank chunk).
+// The VST 2 chunks: the input after its first byte is the chunk a host hands to effSetChunk of
+// a fresh instance through the dispatcher. First byte: bit 0 chooses the program chunk (else the
+// bank chunk).
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+// One instance of the VST 2 build, made for one input.
 struct Vst2Instance {
   Vst2Instance() {
     fuzz::Platform();
@@ -29,11 +31,6 @@ struct Vst2Instance {
   vst2::Effect* mEffect = nullptr;
 };
 
-Vst2Instance& Instance() {
-  static Vst2Instance instance;
-  return instance;
-}
-
 // The chunk the plug-in gives for index, copied.
 std::vector<uint8_t> GetChunk(Vst2Instance& inst, int index) {
   void* p = nullptr;
@@ -49,7 +46,7 @@ std::vector<uint8_t> GetChunk(Vst2Instance& inst, int index) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Vst2Instance& inst = Instance();
+  Vst2Instance inst;
   if (!inst.mEffect) return 0;
   const int index = size > 0 ? (data[0] & 1) : 0;
   std::vector<uint8_t> chunk;

@@ -1,6 +1,7 @@
 // The VST3 state streams: the input after its first byte is the stream a host hands to the
-// component's or the controller's setState. First byte: bit 0 chooses the controller, bits 1-3
-// how many bytes the stream gives per read (0: all that is asked).
+// component's or the controller's setState of a fresh, initialised instance. First byte: bit 0
+// chooses the controller, bits 1-3 how many bytes the stream gives per read (0: all that is
+// asked).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace {
 
+// One initialised instance of the VST3 build, made for one input.
 struct Vst3Instance {
   Vst3Instance() {
     fuzz::Platform();
@@ -39,17 +41,12 @@ struct Vst3Instance {
   vst3::IEditController* mController = nullptr;
 };
 
-Vst3Instance& Instance() {
-  static Vst3Instance instance;
-  return instance;
-}
-
 constexpr int kPerRead[8] = {0, 1, 3, 4, 8, 100, 3499, 7};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Vst3Instance& inst = Instance();
+  Vst3Instance inst;
   if (!inst.mComponent || !inst.mController) return 0;
   const uint8_t mode = size > 0 ? data[0] : 0;
   std::vector<uint8_t> bytes;
