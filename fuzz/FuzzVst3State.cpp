@@ -18,27 +18,16 @@ struct Vst3Instance {
   Vst3Instance() {
     fuzz::Platform();
     mPlug = new IPlugEffect(IPlugInstanceInfo{});
-    vst3::FUnknown* unk = mPlug->GetVST3Unknown(); // carries the creation reference
-    void* p = nullptr;
-    if (unk->queryInterface(vst3::kIComponentIid.data(), &p) == vst3::kResultOk)
-      mComponent = static_cast<vst3::IComponent*>(p);
-    if (unk->queryInterface(vst3::kIEditControllerIid.data(), &p) == vst3::kResultOk)
-      mController = static_cast<vst3::IEditController*>(p);
-    unk->release();
-    if (!mComponent || !mController || mComponent->initialize(&mContext) != vst3::kResultOk)
+    if (!mInst.Adopt(mPlug->GetVST3Unknown()) || !mInst.controller ||
+        mInst.component->initialize(&mContext) != vst3::kResultOk)
       fuzz::Fail("VST3 instance could not be set up");
   }
   ~Vst3Instance() {
-    if (mController) mController->release();
-    if (mComponent) {
-      mComponent->terminate();
-      mComponent->release(); // the last reference: the plug-in is destroyed
-    }
+    if (mInst.component) mInst.component->terminate();
   }
-  vst3test::HostContext mContext;
-  IPlugEffect* mPlug = nullptr;
-  vst3::IComponent* mComponent = nullptr;
-  vst3::IEditController* mController = nullptr;
+  vst3test::HostContext mContext; // outlives the instance
+  IPlugEffect* mPlug = nullptr;   // owned by its references, the last released by mInst
+  vst3test::Instance mInst;
 };
 
 constexpr int kPerRead[8] = {0, 1, 3, 4, 8, 100, 3499, 7};
@@ -47,27 +36,27 @@ constexpr int kPerRead[8] = {0, 1, 3, 4, 8, 100, 3499, 7};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Vst3Instance inst;
-  if (!inst.mComponent || !inst.mController) return 0;
+  if (!inst.mInst.component || !inst.mInst.controller) return 0;
   const uint8_t mode = size > 0 ? data[0] : 0;
   std::vector<uint8_t> bytes;
   if (size > 1) bytes.assign(data + 1, data + size);
   vst3test::MemoryStream stream(std::move(bytes), kPerRead[(mode >> 1) & 7]);
   if (mode & 1)
-    inst.mController->setState(&stream);
+    inst.mInst.controller->setState(&stream);
   else
-    inst.mComponent->setState(&stream);
+    inst.mInst.component->setState(&stream);
 
   fuzz::CheckPlugin(*inst.mPlug);
-  const std::vector<uint8_t> component = vst3test::ComponentState(inst.mComponent);
+  const std::vector<uint8_t> component = vst3test::ComponentState(inst.mInst.component);
   if (component.size() != static_cast<size_t>(tressel::kStateSize))
     fuzz::Fail("component state of " + std::to_string(component.size()) + " bytes");
   // The controller's state is the same block followed by the 4-byte bypass switch.
-  const std::vector<uint8_t> controller = vst3test::ControllerState(inst.mController);
+  const std::vector<uint8_t> controller = vst3test::ControllerState(inst.mInst.controller);
   if (controller.size() != component.size() + 4 ||
       !std::equal(component.begin(), component.end(), controller.begin()))
     fuzz::Fail("controller state is not the component state and the bypass switch");
   for (int i = 0; i < kNumParams; ++i) {
-    const double v = inst.mController->getParamNormalized(static_cast<vst3::ParamID>(i));
+    const double v = inst.mInst.controller->getParamNormalized(static_cast<vst3::ParamID>(i));
     if (!(v >= 0.0 && v <= 1.0))
       fuzz::Fail("controller parameter " + std::to_string(i) + " not in [0,1]");
   }

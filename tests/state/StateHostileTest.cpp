@@ -361,10 +361,9 @@ public:
     if (mInst.Valid()) mInst.Start(rate, kBlock);
   }
   bool Started() const { return mInst.Valid(); }
-  // A program chunk: the framework's header, then the block.
+  // As a program chunk.
   bool Load(const std::vector<uint8_t>& block) override {
-    std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
-    chunk.insert(chunk.end(), block.begin(), block.end());
+    const std::vector<uint8_t> chunk = statetest::ProgramChunk(block);
     return mInst.SetChunk(1, chunk.data(), chunk.size()) == 1;
   }
 

@@ -33,12 +33,7 @@ std::vector<uint8_t> SampleBlock(bool currentLayout = true) {
   return statetest::Encode(v, currentLayout);
 }
 
-// A VST 2 program chunk: the framework's header, then the block.
-std::vector<uint8_t> ProgramChunk(const std::vector<uint8_t>& block) {
-  std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
-  chunk.insert(chunk.end(), block.begin(), block.end());
-  return chunk;
-}
+using statetest::ProgramChunk;
 
 // A VST 2 bank chunk of one preset: the header, the name's length and characters, the flag 1,
 // then the block.

@@ -81,6 +81,13 @@ inline std::vector<double> Run(IPlugEffect& p, int frames, double seed = 0.25) {
   return out0;
 }
 
+// A VST 2 program chunk: the framework's header, then the block.
+inline std::vector<uint8_t> ProgramChunk(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
+  chunk.insert(chunk.end(), block.begin(), block.end());
+  return chunk;
+}
+
 inline double Param(IPlugEffect& p, int i) {
   return p.GetParam(i)->Value();
 }
