@@ -248,16 +248,8 @@ constexpr int kBlock = 512;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Host parameter positions of the global settings in the block's parameter part.
-enum Position : int {
-  SweepVolumeAt = 0,
-  BypassVolumeAt = 1,
-  SweepPositionAt = 2,
-  CrossfeedAt = 5,
-  OutputGainAt = 6,
-  ModeAt = 7,
-  CrossfeedOnAt = 9,
-};
+// The global settings sit in the block's parameter part at their host parameter's index, which
+// is their control's action number (core/GuiAction.h).
 
 // Offsets of the filter arrays in the current layout.
 constexpr int kFreqAt = 4;
@@ -283,11 +275,11 @@ double Held(double v, bool outputGain = false) {
   return v >= lowest ? (v <= 1.0 ? v : 1.0) : lowest;
 }
 
-// A started instance of one built module behind one face: project restores and stereo blocks,
-// 32-bit or 64-bit as it was started.
-class ModulePlayer {
+// A started instance (of a built module, or in this process) behind one face: project restores
+// and stereo blocks, 32-bit or 64-bit as it was started.
+class Player {
 public:
-  virtual ~ModulePlayer() = default;
+  virtual ~Player() = default;
   // The block as a host's project restore hands it over; true when the plug-in took it.
   virtual bool Load(const std::vector<uint8_t>& block) = 0;
   // in -> out in blocks of kBlock frames (the samples go through floats in the 32-bit case; they
@@ -306,7 +298,7 @@ public:
   }
 
 protected:
-  explicit ModulePlayer(bool wide) : mWide(wide) {}
+  explicit Player(bool wide) : mWide(wide) {}
   virtual void Process32(float** in, float** out, int n) = 0;
   virtual void Process64(double** in, double** out, int n) = 0;
 
@@ -326,9 +318,9 @@ private:
   bool mWide;
 };
 
-class Vst3Player final : public ModulePlayer {
+class Vst3Player final : public Player {
 public:
-  Vst3Player(vst3test::Module& module, double rate, bool wide) : ModulePlayer(wide) {
+  Vst3Player(vst3test::Module& module, double rate, bool wide) : Player(wide) {
     mStarted =
         mInst.Create(module) && vst3test::StartInstance(mInst, &mContext, rate, kBlock,
                                                         wide ? vst3::kSample64 : vst3::kSample32);
@@ -354,10 +346,10 @@ private:
   bool mStarted = false;
 };
 
-class Vst2Player final : public ModulePlayer {
+class Vst2Player final : public Player {
 public:
   Vst2Player(vst2test::Module& module, double rate, bool wide)
-      : ModulePlayer(wide), mInst(module.Entry()) {
+      : Player(wide), mInst(module.Entry()) {
     if (mInst.Valid()) mInst.Start(rate, kBlock);
   }
   bool Started() const { return mInst.Valid(); }
@@ -377,6 +369,27 @@ private:
   vst2test::Instance mInst;
 };
 
+// An instance in this process, through the framework's buffer path as the wrappers call it.
+class PlugPlayer final : public Player {
+public:
+  PlugPlayer(double rate, bool wide) : Player(wide) {
+    mPlug.SetSampleRate(rate);
+    mPlug.SetBlockSize(kBlock);
+    mPlug.Reset();
+  }
+  IPlugEffect& Plug() { return mPlug; }
+  bool Load(const std::vector<uint8_t>& block) override { return Read(mPlug, block) >= 0; }
+
+private:
+  void Process32(float** in, float** out, int n) override {
+    mPlug.ProcessBuffers(in, 2, out, 2, n);
+  }
+  void Process64(double** in, double** out, int n) override {
+    mPlug.ProcessBuffers(in, 2, out, 2, n);
+  }
+  IPlugEffect mPlug{IPlugInstanceInfo{}};
+};
+
 // Both built modules, loaded once per test.
 class StateHostileModuleTest : public ::testing::Test {
 protected:
@@ -385,7 +398,7 @@ protected:
     ASSERT_TRUE(mVst2.Loaded()) << mVst2.Error();
   }
   // A started instance of the VST3 (vst3 true) or VST 2 module.
-  std::unique_ptr<ModulePlayer> Start(bool vst3, double rate, bool wide) {
+  std::unique_ptr<Player> Start(bool vst3, double rate, bool wide) {
     if (vst3) {
       auto p = std::make_unique<Vst3Player>(mVst3, rate, wide);
       EXPECT_TRUE(p->Started());
@@ -447,7 +460,7 @@ struct Figure {
 TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
   const auto param = [](int position, double v) {
     return [position, v](std::vector<uint8_t>& b, bool held) {
-      PutParam(b, position, held ? Held(v, position == OutputGainAt) : v);
+      PutParam(b, position, held ? Held(v, position == OutputGain) : v);
     };
   };
   // Eleven filters of the foreign type code 12 (a high shelf) with gain setting 32.5.
@@ -460,12 +473,12 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
     }
   };
   std::vector<Figure> figures = {
-      {"output gain 200", 44100.0, ModeEQ, 0.0, 4096, param(OutputGainAt, 200.0)},
-      {"output gain 1000", 48000.0, ModeEQ, 1.0, 4096, param(OutputGainAt, 1000.0)},
-      {"bypass level 20", 44100.0, ModeBypass, 0.0, 4096, param(BypassVolumeAt, 20.0)},
-      {"bypass level 2.0", 48000.0, ModeBypass, 0.0, 4096, param(BypassVolumeAt, 2.0)},
-      {"sweep level 1.5", 44100.0, ModeSweep, 0.0, 4096, param(SweepVolumeAt, 1.5)},
-      {"sweep level 62", 48000.0, ModeSweep, 0.0, 4096, param(SweepVolumeAt, 62.0)},
+      {"output gain 200", 44100.0, ModeEQ, 0.0, 4096, param(OutputGain, 200.0)},
+      {"output gain 1000", 48000.0, ModeEQ, 1.0, 4096, param(OutputGain, 1000.0)},
+      {"bypass level 20", 44100.0, ModeBypass, 0.0, 4096, param(BypassSignalVolume, 20.0)},
+      {"bypass level 2.0", 48000.0, ModeBypass, 0.0, 4096, param(BypassSignalVolume, 2.0)},
+      {"sweep level 1.5", 44100.0, ModeSweep, 0.0, 4096, param(SweepSignalVolume, 1.5)},
+      {"sweep level 62", 48000.0, ModeSweep, 0.0, 4096, param(SweepSignalVolume, 62.0)},
       {"eleven foreign shelves at gain 32.5", 44100.0, ModeEQ, 0.0, 4096, foreignShelves},
   };
   // The crossfeed cut-off reached a quarter of the rate from about 1.28 (44.1 kHz) or 1.30
@@ -473,7 +486,7 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
   for (double rate : {44100.0, 48000.0})
     for (double v : {1.28, 1.3, 1.5, 2.0})
       figures.push_back(
-          {"crossfeed", rate, ModeEQ, 1.0, static_cast<int>(rate), param(CrossfeedAt, v)});
+          {"crossfeed", rate, ModeEQ, 1.0, static_cast<int>(rate), param(Crossfeed, v)});
 
   const std::vector<uint8_t> fresh = FreshBlock();
   for (const Figure& f : figures) {
@@ -481,13 +494,13 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
       SCOPED_TRACE(testing::Message()
                    << f.name << ", rate " << f.rate << ", " << (vst3 ? "VST3" : "VST 2"));
       std::vector<uint8_t> hostile = fresh, held = fresh;
-      PutParam(hostile, ModeAt, f.mode);
-      PutParam(hostile, CrossfeedOnAt, f.crossfeedOn);
+      PutParam(hostile, ModeSelect, f.mode);
+      PutParam(hostile, CrossfeedOnOff, f.crossfeedOn);
       held = hostile;
       f.edit(hostile, false);
       f.edit(held, true);
-      std::unique_ptr<ModulePlayer> a = Start(vst3, f.rate, false);
-      std::unique_ptr<ModulePlayer> b = Start(vst3, f.rate, false);
+      std::unique_ptr<Player> a = Start(vst3, f.rate, false);
+      std::unique_ptr<Player> b = Start(vst3, f.rate, false);
       ASSERT_TRUE(a->Load(hostile));
       ASSERT_TRUE(b->Load(held));
       std::vector<double> inL, inR, outA, outAR, outB, outBR;
@@ -536,11 +549,19 @@ TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
   const double values[] = {
       kNaN, kInf, -kInf, 1e308, -1e308, -1.0,  -1e-300, std::nextafter(1.0, 2.0), 1.28, 1.3,
       1.5,  2.0,  20.0,  32.5,  62.0,   200.0, 1000.0};
-  enum Setting { SweepVolume, BypassVolume, SweepPos, Crossfeed, OutputGain, Freq, Gain, Width };
+  enum Setting {
+    HostileSweepVolume,
+    HostileBypassVolume,
+    HostileSweepPosition,
+    HostileCrossfeed,
+    HostileOutputGain,
+    HostileFreq,
+    HostileGain,
+    HostileWidth
+  };
   const char* const names[] = {"sweep volume", "bypass volume", "sweep position", "crossfeed",
                                "output gain",  "frequency",     "gain",           "width"};
-  const int positions[] = {SweepVolumeAt, BypassVolumeAt, SweepPositionAt, CrossfeedAt,
-                           OutputGainAt};
+  const int positions[] = {SweepSignalVolume, BypassSignalVolume, Sweep, Crossfeed, OutputGain};
   // A busy bank: eleven active filters of every structure (a foreign code among them).
   std::vector<uint8_t> base = FreshBlock();
   const int32_t types[] = {FilterPK, FilterLS, FilterHS, 12};
@@ -556,9 +577,9 @@ TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
       for (bool wide : {false, true}) {
         SCOPED_TRACE(testing::Message() << (vst3 ? "VST3" : "VST 2") << ", rate " << rate << ", "
                                         << (wide ? "64" : "32") << "-bit");
-        std::unique_ptr<ModulePlayer> a = Start(vst3, rate, wide);
-        std::unique_ptr<ModulePlayer> b = Start(vst3, rate, wide);
-        for (int setting = SweepVolume; setting <= Width; ++setting) {
+        std::unique_ptr<Player> a = Start(vst3, rate, wide);
+        std::unique_ptr<Player> b = Start(vst3, rate, wide);
+        for (int setting = HostileSweepVolume; setting <= HostileWidth; ++setting) {
           for (double v : values) {
             for (double mode : {ModeSweep, ModeEQ, ModeBypass}) {
               for (double crossfeed : {0.0, 1.0}) {
@@ -567,17 +588,17 @@ TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
                 SCOPED_TRACE(testing::Message() << names[setting] << " " << v << ", mode " << mode
                                                 << ", crossfeed " << crossfeed);
                 std::vector<uint8_t> hostile = base;
-                PutParam(hostile, ModeAt, mode);
-                PutParam(hostile, CrossfeedOnAt, crossfeed);
+                PutParam(hostile, ModeSelect, mode);
+                PutParam(hostile, CrossfeedOnOff, crossfeed);
                 std::vector<uint8_t> held = hostile;
-                if (setting <= OutputGain) {
+                if (setting <= HostileOutputGain) {
                   PutParam(hostile, positions[setting], v);
-                  PutParam(held, positions[setting], Held(v, setting == OutputGain));
+                  PutParam(held, positions[setting], Held(v, setting == HostileOutputGain));
                 } else {
                   const int filter = rng.Below(11);
-                  const int at = (setting == Freq   ? kFreqAt
-                                  : setting == Gain ? kGainAt
-                                                    : kWidthAt) +
+                  const int at = (setting == HostileFreq   ? kFreqAt
+                                  : setting == HostileGain ? kGainAt
+                                                           : kWidthAt) +
                                  8 * filter;
                   PutDouble(hostile, at, v);
                   PutDouble(held, at, Held(v));
@@ -668,47 +689,22 @@ TEST_F(StateHostileTest, HostilePresetFilesPlayAsTheirHeldSettings) {
                    << hostile.mBypassVolume << ", position " << hostile.mSweepPosition
                    << ", crossfeed " << hostile.mCrossfeed << ", output " << hostile.mOutputGainNorm
                    << "), rate " << c.rate << ", " << (wide ? 64 : 32) << "-bit");
-      IPlugEffect a{IPlugInstanceInfo{}};
-      IPlugEffect b{IPlugInstanceInfo{}};
-      for (IPlugEffect* p : {&a, &b}) {
-        p->SetSampleRate(c.rate);
-        p->SetBlockSize(kBlock);
-        p->Reset();
-      }
-      load(a, hostile, "hostile.hdp");
-      load(b, held, "held.hdp");
+      PlugPlayer a(c.rate, wide);
+      PlugPlayer b(c.rate, wide);
+      load(a.Plug(), hostile, "hostile.hdp");
+      load(b.Plug(), held, "held.hdp");
       EXPECT_TRUE(mPlatform.Notices().empty());
       mPlatform.ClearRecords();
-      EXPECT_TRUE(std::memcmp(&a.mOutputGainNorm, &hostile.mOutputGainNorm, 8) == 0);
-      EXPECT_TRUE(std::memcmp(a.mFilterGain, hostile.mFilterGain, sizeof(a.mFilterGain)) == 0);
-      std::vector<double> inL, inR;
+      EXPECT_TRUE(std::memcmp(&a.Plug().mOutputGainNorm, &hostile.mOutputGainNorm, 8) == 0);
+      EXPECT_TRUE(
+          std::memcmp(a.Plug().mFilterGain, hostile.mFilterGain, sizeof(hostile.mFilterGain)) == 0);
+      std::vector<double> inL, inR, outA, outAR, outB, outBR;
       StereoSignal(4096, c.rate, inL, inR);
-      std::vector<double> outA, outB;
-      for (IPlugEffect* p : {&a, &b}) {
-        std::vector<double>& out = p == &a ? outA : outB;
-        for (int at = 0; at < 4096; at += kBlock) {
-          if (wide) {
-            std::vector<double> l(inL.begin() + at, inL.begin() + at + kBlock),
-                r(inR.begin() + at, inR.begin() + at + kBlock), ol(kBlock), orr(kBlock);
-            double* in[2] = {l.data(), r.data()};
-            double* o[2] = {ol.data(), orr.data()};
-            p->ProcessBuffers(in, 2, o, 2, kBlock);
-            out.insert(out.end(), ol.begin(), ol.end());
-            out.insert(out.end(), orr.begin(), orr.end());
-          } else {
-            std::vector<float> l(inL.begin() + at, inL.begin() + at + kBlock),
-                r(inR.begin() + at, inR.begin() + at + kBlock), ol(kBlock), orr(kBlock);
-            float* in[2] = {l.data(), r.data()};
-            float* o[2] = {ol.data(), orr.data()};
-            p->ProcessBuffers(in, 2, o, 2, kBlock);
-            out.insert(out.end(), ol.begin(), ol.end());
-            out.insert(out.end(), orr.begin(), orr.end());
-          }
-        }
-      }
-      for (size_t i = 0; i < outA.size(); ++i)
-        ASSERT_TRUE(std::isfinite(outA[i])) << "sample " << i;
+      a.Play(inL, inR, outA, outAR);
+      b.Play(inL, inR, outB, outBR);
+      ASSERT_EQ(FirstNonFinite(outA, outAR), -1);
       ASSERT_EQ(outA, outB);
+      ASSERT_EQ(outAR, outBR);
     }
   }
 }
