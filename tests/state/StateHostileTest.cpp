@@ -248,9 +248,6 @@ constexpr int kBlock = 512;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The global settings sit in the block's parameter part at their host parameter's index, which
-// is their control's action number (core/GuiAction.h).
-
 // Offsets of the filter arrays in the current layout.
 constexpr int kFreqAt = 4;
 constexpr int kGainAt = kFreqAt + 8 * kMaxFilters;
@@ -260,6 +257,8 @@ constexpr int kTypeAt = kWidthAt + 8 * kMaxFilters + 4 * kMaxFilters;
 void PutDouble(std::vector<uint8_t>& block, int at, double v) {
   std::memcpy(block.data() + at, &v, 8);
 }
+// A global setting sits in the block's parameter part at its host parameter's index, which is its
+// control's action number (core/GuiAction.h).
 void PutParam(std::vector<uint8_t>& block, int position, double v) {
   PutDouble(block, tressel::kStateParamsOffset + 8 * position, v);
 }
