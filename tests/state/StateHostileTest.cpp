@@ -481,7 +481,7 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
       {"eleven foreign shelves at gain 32.5", 44100.0, ModeEQ, 0.0, 4096, foreignShelves},
   };
   // The crossfeed cut-off reached a quarter of the rate from about 1.28 (44.1 kHz) or 1.30
-  // (48 kHz) up; a second of it at 48 kHz is 96,000 frames, 192,000 samples.
+  // (48 kHz) up: one second of each.
   for (double rate : {44100.0, 48000.0})
     for (double v : {1.28, 1.3, 1.5, 2.0})
       figures.push_back(
@@ -492,10 +492,10 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
     for (bool vst3 : {true, false}) {
       SCOPED_TRACE(testing::Message()
                    << f.name << ", rate " << f.rate << ", " << (vst3 ? "VST3" : "VST 2"));
-      std::vector<uint8_t> hostile = fresh, held = fresh;
+      std::vector<uint8_t> hostile = fresh;
       PutParam(hostile, ModeSelect, f.mode);
       PutParam(hostile, CrossfeedOnOff, f.crossfeedOn);
-      held = hostile;
+      std::vector<uint8_t> held = hostile;
       f.edit(hostile, false);
       f.edit(held, true);
       std::unique_ptr<Player> a = Start(vst3, f.rate, false);
