@@ -1,0 +1,25 @@
+# The Windows build's test programs. They cannot run at build time (no CTest discovery): each is
+# listed in windows-tests.txt in the build folder, which scripts/wine-tests reads and runs under
+# wine. Included by tests/CMakeLists.txt in place of its Linux form.
+
+# The test folders that build for Windows so far.
+set(tressel_windows_test_folders engine engine_fast)
+
+# tressel_add_test(NAME SOURCES... LIBS ...): one GoogleTest program, as on Linux.
+function(tressel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # The stack a Linux main thread has (8 MiB) instead of Windows' 1 MiB: tests keep whole
+  # engines (0.7 MB each) in local variables.
+  target_link_options(${name} PRIVATE -Wl,--stack,8388608)
+  set_property(GLOBAL APPEND PROPERTY tressel_windows_tests "${name}\t$<TARGET_FILE:${name}>")
+endfunction()
+
+foreach(dir ${tressel_windows_test_folders})
+  add_subdirectory(${dir})
+endforeach()
+
+get_property(tests GLOBAL PROPERTY tressel_windows_tests)
+list(JOIN tests "\n" lines)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-tests.txt CONTENT "${lines}\n")
