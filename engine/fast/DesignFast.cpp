@@ -15,7 +15,7 @@
 #include <bit>
 #include <cmath>
 
-#if defined(__x86_64__)
+#if defined(__SSE2_MATH__)
 #include <xmmintrin.h>
 #else
 #include <cfenv>
@@ -23,12 +23,17 @@
 
 namespace {
 
-// The floating-point control state results depend on (rounding direction, and on x86 the
-// flush-to-zero and denormals-are-zero switches), without the sticky exception flags. A host may
-// change it on its threads; kept results are reused only under the state they were made in.
+// The floating-point control state results depend on, without the sticky exception flags. Where
+// double arithmetic runs on SSE2 (x86-64, and the x86 builds): the SSE control register (rounding
+// direction, flush-to-zero, denormals-are-zero) and the x87 control word's precision and rounding
+// fields, which the C library's sin, cos and pow obey where they are written with x87
+// instructions (mingw-w64's are). Elsewhere the rounding direction. A host may change it on its
+// threads; kept results are reused only under the state they were made in.
 uint32_t FloatControlState() {
-#if defined(__x86_64__)
-  return _mm_getcsr() & ~0x3Fu;
+#if defined(__SSE2_MATH__)
+  uint16_t x87;
+  __asm__ volatile("fnstcw %0" : "=m"(x87));
+  return (_mm_getcsr() & 0xFFC0u) | (static_cast<uint32_t>(x87 & 0x0F00u) << 16);
 #else
   return static_cast<uint32_t>(std::fegetround());
 #endif

@@ -19,7 +19,7 @@
 #include <new>
 #include <type_traits>
 
-#if defined(__x86_64__)
+#if defined(__SSE2_MATH__)
 #include <xmmintrin.h>
 #endif
 
@@ -261,34 +261,71 @@ TEST(FastDesignSequence, FreshEngineTrustsNothingInItsMemory) {
   }
 }
 
+// The x87 control word's precision field (bits 8-9) sets the precision of x87 results: where the
+// C library writes sin, cos and pow with x87 instructions (mingw-w64 does), it changes their
+// results. 64 bits is the default at a program's start on Linux and with mingw-w64; Windows starts
+// threads at 53 bits, and Direct3D used to switch its threads to 24.
+constexpr uint16_t kX87PrecisionBits = 0x0300;
+constexpr uint16_t kX87Extended = 0x0300, kX87Double = 0x0200, kX87Single = 0x0000;
+// SSE control register bits the state sets beyond fesetround's rounding direction.
+constexpr unsigned int kSseFlushBits = 0x8040; // flush-to-zero, denormals-are-zero
+constexpr unsigned int kSseUpward = 0x4000;    // rounding upward, in this register alone
+
+#if defined(__i386__) || defined(__x86_64__)
+uint16_t X87ControlWord() {
+  uint16_t cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+void SetX87ControlWord(uint16_t cw) {
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+#endif
+
 // Restores the floating-point control state of the thread when it goes out of scope.
 struct FloatControlScope {
   int rounding = std::fegetround();
-#if defined(__x86_64__)
+#if defined(__SSE2_MATH__)
   unsigned int csr = _mm_getcsr();
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+  uint16_t x87 = X87ControlWord();
 #endif
   ~FloatControlScope() {
     std::fesetround(rounding);
-#if defined(__x86_64__)
+#if defined(__SSE2_MATH__)
     _mm_setcsr(csr);
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+    SetX87ControlWord(x87);
 #endif
   }
 };
 
 TEST(FastDesignSequence, FollowsTheFloatingPointControlState) {
-  // A host may change the rounding direction or the flush-to-zero switches on the thread that
-  // designs. Results kept under one state must not be served under another.
+  // A host may change the rounding direction, the flush-to-zero switches or the x87 precision on
+  // the thread that designs, and may set the SSE register alone. Results kept under one state
+  // must not be served under another.
   Rng rng(TestSeed(1312));
   FloatControlScope restore;
   struct State {
     const char* name;
     int rounding;
-    bool flushToZero;
+    unsigned int sseBits;
+    uint16_t x87Precision;
   };
-  const State states[] = {
-      {"nearest", FE_TONEAREST, false},      {"upward", FE_UPWARD, false},
-      {"nearest", FE_TONEAREST, false},      {"toward zero", FE_TOWARDZERO, false},
-      {"flush to zero", FE_TONEAREST, true}, {"nearest", FE_TONEAREST, false}};
+  const State states[] = {{"nearest", FE_TONEAREST, 0, kX87Extended},
+                          {"upward", FE_UPWARD, 0, kX87Extended},
+                          {"nearest", FE_TONEAREST, 0, kX87Extended},
+                          {"toward zero", FE_TOWARDZERO, 0, kX87Extended},
+                          {"nearest", FE_TONEAREST, 0, kX87Extended},
+                          {"flush to zero", FE_TONEAREST, kSseFlushBits, kX87Extended},
+                          {"nearest", FE_TONEAREST, 0, kX87Extended},
+                          {"SSE upward, x87 nearest", FE_TONEAREST, kSseUpward, kX87Extended},
+                          {"nearest", FE_TONEAREST, 0, kX87Extended},
+                          {"x87 53-bit precision", FE_TONEAREST, 0, kX87Double},
+                          {"x87 24-bit precision", FE_TONEAREST, 0, kX87Single},
+                          {"nearest", FE_TONEAREST, 0, kX87Extended}};
   auto plain = std::make_unique<EqualizerEngine>();
   RandomizeBank(rng, *plain, 1.0);
   // Tiny values, so that the flush switches matter.
@@ -296,11 +333,16 @@ TEST(FastDesignSequence, FollowsTheFloatingPointControlState) {
   auto fast = std::make_unique<EqualizerEngine>();
   for (const State& s : states) {
     ASSERT_EQ(std::fesetround(s.rounding), 0);
-#if defined(__x86_64__)
-    const unsigned int kFlushBits = 0x8040; // flush-to-zero, denormals-are-zero
-    _mm_setcsr(s.flushToZero ? (_mm_getcsr() | kFlushBits) : (_mm_getcsr() & ~kFlushBits));
+#if defined(__SSE2_MATH__)
+    _mm_setcsr((_mm_getcsr() & ~kSseFlushBits) | s.sseBits);
 #else
-    if (s.flushToZero) continue;
+    if (s.sseBits != 0) continue;
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+    SetX87ControlWord(
+        static_cast<uint16_t>((X87ControlWord() & ~kX87PrecisionBits) | s.x87Precision));
+#else
+    if (s.x87Precision != kX87Extended) continue;
 #endif
     CopyDesignInputs(*plain, *fast);
     DesignCoefficientsPlain(*plain);
