@@ -10,17 +10,14 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 
+// Both host wrappers take these arguments; the VST3 one's trailing side-chain count keeps its
+// default, 0.
 IPlugEffect::IPlugEffect(IPlugInstanceInfo instanceInfo)
     : IPlugHostBase(instanceInfo, kNumParams, tressel::kChannelIO, tressel::kNumPresets,
                     tressel::kEffectName, tressel::kProductName, tressel::kMfrName,
                     tressel::kVendorVersion, tressel::kUniqueId, tressel::kMfrId,
                     /*latency*/ 0, /*plugDoesMidi*/ false, /*plugDoesChunks*/ true,
-                    /*plugIsInst*/ false
-#if !defined(TRESSEL_HOST_VST2)
-                    ,
-                    /*plugScChans*/ 0
-#endif
-      ) {
+                    /*plugIsInst*/ false) {
   SetDefaults();
   undo_reset();
   CreateUserFolder();

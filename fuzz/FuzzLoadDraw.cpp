@@ -9,7 +9,7 @@
 #include "core/GuiAction.h"
 #include "core/IPlugEffect.h"
 #include "framework/iplug/ByteChunk.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "fuzz/FuzzPlugin.h"
 #include "fuzz/FuzzSupport.h"
 

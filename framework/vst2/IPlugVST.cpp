@@ -96,7 +96,7 @@ bool IPlugVST::PopupHostContextMenuForParam(int /*paramIdx*/, int /*x*/, int /*y
   return false;
 }
 
-void IPlugVST::AttachGraphics(IGraphics* pGraphics) {
+void IPlugVST::AttachGraphics(IEditorSurface* pGraphics) {
   IPlugBase::AttachGraphics(pGraphics);
   IGraphics* gui = GetGUI();
   if (!gui) return;

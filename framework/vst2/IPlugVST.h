@@ -57,7 +57,7 @@ public:
   // false. Editor thread.
   bool PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
   // Keeps the surface (IPlugBase) and announces an editor of the surface's size. Host thread.
-  void AttachGraphics(IGraphics* pGraphics) override;
+  void AttachGraphics(IEditorSurface* pGraphics) override;
 
   // The host's callback, or null. Any thread.
   vst2::HostCallback GetHostCallback() const { return mHostCallback; }

@@ -11,7 +11,7 @@
 
 #include "core/IPlugEffect.h"
 #include "framework/iplug/ByteChunk.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 namespace coretest {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/core/CoreTestSupport.h"
-#include "tests/vst2/ModuleHost.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "core/UserFolder.h"
 #include "framework/platform/DocumentsFolder.h"
-#include "framework/platform/LinuxPlatform.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/ChildProcess.h"
 
@@ -133,10 +132,8 @@ TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
       else
         unsetenv("HOME");
       unsetenv("XDG_CONFIG_HOME");
-      LinuxPlatform platform;
-      IPlatform::SetCurrent(&platform);
+      IPlatform::SetCurrent(nullptr); // the built-in platform
       IPlugEffect plug(IPlugInstanceInfo{});
-      IPlatform::SetCurrent(nullptr);
       return plug.UserPresetFolder;
     };
   };

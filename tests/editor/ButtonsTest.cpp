@@ -4,7 +4,7 @@
 #include "editor/IMyBitmapControl.h"
 #include "editor/IMyIndicator.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using editortest::Perform;

@@ -7,7 +7,7 @@
 #include "editor/AlgDisplayN.h"
 #include "framework/lice/LICE_Pixel.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using Lines = std::vector<std::string>;

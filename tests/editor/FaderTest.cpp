@@ -9,7 +9,7 @@
 #include "editor/IMyFaderControl.h"
 #include "framework/lice/LICE_Pixel.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::B;
 using editortest::D;

@@ -5,7 +5,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyPlots.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using editortest::Perform;

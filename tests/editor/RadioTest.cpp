@@ -6,7 +6,7 @@
 #include "editor/IMyRadioButton.h"
 #include "editor/IMyRadioButtonsControl.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::B;
 using editortest::D;

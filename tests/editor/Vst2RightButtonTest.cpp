@@ -13,10 +13,10 @@
 #include "editor/IMyRadioButton.h"
 #include "editor/IMyRadioButtonsControl.h"
 #include "framework/igraphics/IGraphics.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "framework/vst2/Vst2Opcodes.h"
-#include "tests/editor/DispatchRecorder.h"
 #include "tests/editor/LogFilter.h"
+#include "tests/support/DispatchRecorder.h"
 
 using editortest::B;
 using editortest::D;

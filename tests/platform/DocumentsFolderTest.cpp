@@ -1,6 +1,6 @@
 // The documents folder: the desktop's user-dirs configuration, else $HOME/Documents.
 #include "framework/platform/DocumentsFolder.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "framework/vst2/Vst2Opcodes.h"
 #include "tests/state/StateTestSupport.h"
-#include "tests/vst2/ModuleHost.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 

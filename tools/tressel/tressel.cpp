@@ -32,7 +32,7 @@
 #include <sndfile.h>
 
 #include "core/IPlugEffect.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "tools/tressel/Session.h"
 
 namespace {

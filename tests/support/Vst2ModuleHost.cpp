@@ -1,7 +1,8 @@
-#include "tests/vst2/ModuleHost.h"
+#include "tests/support/Vst2ModuleHost.h"
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vst2test {
@@ -50,6 +51,10 @@ vst2::IntPtr HostRecorder::Answer(vst2::Int32 opcode, vst2::Int32 index, vst2::I
 }
 
 Module::Module(const std::string& path) {
+  if (path.empty()) {
+    mError = "no module to load (TRESSEL_TEST_VST2_MODULE is not set)";
+    return;
+  }
   mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle) {
     const char* e = dlerror();
@@ -121,7 +126,8 @@ vst2::IntPtr Instance::SetChunk(vst2::Int32 kind, const void* data, std::size_t 
 }
 
 std::string TestModulePath() {
-  return TRESSEL_VST2_TEST_MODULE;
+  const char* path = std::getenv("TRESSEL_TEST_VST2_MODULE");
+  return path ? path : "";
 }
 
 } // namespace vst2test

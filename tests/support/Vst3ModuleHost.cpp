@@ -1,20 +1,25 @@
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace vst3test {
 
 using namespace vst3;
 
 std::string TestBundleFolder() {
-  return std::string(TRESSEL_TEST_VST3_BUNDLE);
+  const char* folder = std::getenv("TRESSEL_TEST_VST3_BUNDLE");
+  return folder ? folder : "";
 }
 
 std::string TestBundleBinary() {
-  return TestBundleFolder() + "/Contents/x86_64-linux/" + TRESSEL_TEST_VST3_NAME + ".so";
+  const std::filesystem::path folder = TestBundleFolder();
+  if (folder.empty()) return "";
+  return (folder / "Contents" / "x86_64-linux" / folder.stem()).string() + ".so";
 }
 
 std::string Text(const char16* s, std::size_t units) {
@@ -36,6 +41,10 @@ std::string Text(const char16* s, std::size_t units) {
 }
 
 Module::Module(const std::string& binaryPath) {
+  if (binaryPath.empty()) {
+    mError = "no module to load (TRESSEL_TEST_VST3_BUNDLE is not set)";
+    return;
+  }
   mHandle = dlopen(binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle) {
     const char* e = dlerror();
