@@ -24,7 +24,7 @@ void SetGainReadout(char* buf, size_t size, ITextControl* text, double dB) {
 
 void IPlugEffect::ActionOutputGain() {
   WDL_MutexLock lock(mMutex);
-  const double v = ParamValue(OutputGain);
+  const double v = ParamValue(action::OutputGain);
   mOutputGainNorm = v;
   const double dB = SnapToZeroDb((1.0 - v) * -6.0);
   SetGainReadout(mOutputGainString, sizeof(mOutputGainString), mOutputGainText, dB);

@@ -25,19 +25,19 @@ void IPlugEffect::UpdateCrossfeed() {
 
 void IPlugEffect::ActionSweepSignalVolume() {
   WDL_MutexLock lock(mMutex);
-  mSweepVolume = ParamValue(SweepSignalVolume);
+  mSweepVolume = ParamValue(action::SweepSignalVolume);
   mSweepAmpTarget = std::pow(10.0, 5.0 * (mSweepVolume - 1.0));
 }
 
 void IPlugEffect::ActionBypassSignalVolume() {
   WDL_MutexLock lock(mMutex);
-  mBypassVolume = ParamValue(BypassSignalVolume);
+  mBypassVolume = ParamValue(action::BypassSignalVolume);
   mBypassAmp = std::pow(10.0, 3.0 * (mBypassVolume - 1.0));
 }
 
 void IPlugEffect::ActionSweep() {
   WDL_MutexLock lock(mMutex);
-  const double v = ParamValue(Sweep);
+  const double v = ParamValue(action::Sweep);
   if (v == mSweepPosition) return;
   mSweepPosition = v;
   mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * v);
@@ -49,7 +49,7 @@ void IPlugEffect::ActionSweep() {
 
 void IPlugEffect::ActionCrossfeed() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeed = ParamValue(Crossfeed);
+  mCrossfeed = ParamValue(action::Crossfeed);
   UpdateCrossfeed();
 }
 
@@ -57,7 +57,7 @@ void IPlugEffect::ActionCrossfeed() {
 // there only the setting is copied: cut-off, coefficient and preset name stay.
 void IPlugEffect::ActionRestoreDefault() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeed = ParamValue(Crossfeed);
+  mCrossfeed = ParamValue(action::Crossfeed);
   if (mCrossfeed == 0.5) return;
   mCrossfeed = 0.5;
   if (mCrossfeedFader) mCrossfeedFader->SetValueFromUserInput(0.5);
@@ -66,12 +66,12 @@ void IPlugEffect::ActionRestoreDefault() {
 
 void IPlugEffect::ActionModeSelect() {
   WDL_MutexLock lock(mMutex);
-  mMode = ParamValue(ModeSelect);
+  mMode = ParamValue(action::ModeSelect);
 }
 
 void IPlugEffect::ActionCrossfeedOnOff() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeedOn = ParamValue(CrossfeedOnOff);
+  mCrossfeedOn = ParamValue(action::CrossfeedOnOff);
   ClearPresetName();
   if (mPlots) mPlots->Redraw();
 }

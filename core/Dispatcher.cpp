@@ -12,93 +12,93 @@
 void IPlugEffect::from_GUI(int id) {
   if (id < kFirstGuiAction || id > kLastGuiAction) return;
   switch (id) {
-  case SweepSignalVolume:
+  case action::SweepSignalVolume:
     ActionSweepSignalVolume();
     break;
-  case BypassSignalVolume:
+  case action::BypassSignalVolume:
     ActionBypassSignalVolume();
     break;
-  case Sweep:
+  case action::Sweep:
     ActionSweep();
     break;
-  case Gain:
+  case action::Gain:
     ActionGain();
     break;
-  case Width:
+  case action::Width:
     ActionWidth();
     break;
-  case Crossfeed:
+  case action::Crossfeed:
     ActionCrossfeed();
     break;
-  case OutputGain:
+  case action::OutputGain:
     ActionOutputGain();
     break;
-  case ModeSelect:
+  case action::ModeSelect:
     ActionModeSelect();
     break;
-  case ChannelSelect:
+  case action::ChannelSelect:
     ActionChannelSelect();
     break;
-  case CrossfeedOnOff:
+  case action::CrossfeedOnOff:
     ActionCrossfeedOnOff();
     break;
-  case FilterTypeSelect:
+  case action::FilterTypeSelect:
     ActionFilterTypeSelect();
     break;
-  case Help:
+  case action::Help:
     ActionHelp();
     break;
-  case About:
+  case action::About:
     ActionAbout();
     break;
-  case Save:
+  case action::Save:
     ActionSave();
     break;
-  case Load:
+  case action::Load:
     ActionLoad();
     break;
-  case PreviousFilter:
+  case action::PreviousFilter:
     ActionSelectFilter(-1);
     break;
-  case NextFilter:
+  case action::NextFilter:
     ActionSelectFilter(+1);
     break;
-  case SetFilterFrequency:
+  case action::SetFilterFrequency:
     ActionSetFilterFrequency();
     break;
-  case ResetCurrentFilter:
+  case action::ResetCurrentFilter:
     ActionResetCurrentFilter();
     break;
-  case ResetAllFilters:
+  case action::ResetAllFilters:
     ActionResetAllFilters();
     break;
-  case Undo:
+  case action::Undo:
     ActionUndo();
     break;
-  case Redo:
+  case action::Redo:
     ActionRedo();
     break;
-  case RestoreDefault:
+  case action::RestoreDefault:
     ActionRestoreDefault();
     break;
-  case AboutClose:
+  case action::AboutClose:
     ActionAboutClose();
     break;
-  case Import:
+  case action::Import:
     ActionImport();
     break;
-  case FilterNumberEntry:
+  case action::FilterNumberEntry:
     ActionFilterNumberEntry();
     break;
-  case FrequencyEntry:
-  case GainEntry:
-  case QEntry:
+  case action::FrequencyEntry:
+  case action::GainEntry:
+  case action::QEntry:
     ActionValueEntry(id);
     break;
-  case FaderReleased:
+  case action::FaderReleased:
     ActionFaderReleased();
     break;
-  case ClipIndicatorClicked:
+  case action::ClipIndicatorClicked:
     ActionClipIndicatorClicked();
     break;
   default:

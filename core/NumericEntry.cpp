@@ -80,17 +80,17 @@ void IPlugEffect::ActionValueEntry(int action) {
   char s[kEntryTextSize];
   std::memcpy(s, mEntryText, sizeof(s));
   s[sizeof(s) - 1] = '\0';
-  AlgDisplayN* box = action == FrequencyEntry ? mFrequencyEntry
-                     : action == GainEntry    ? mGainEntry
-                                              : mQEntry;
+  AlgDisplayN* box = action == action::FrequencyEntry ? mFrequencyEntry
+                     : action == action::GainEntry    ? mGainEntry
+                                                      : mQEntry;
   double v = 0.0;
   if (ReadNumber(s, v) && !std::isnan(v)) {
     WDL_MutexLock lock(mMutex);
     const int cur = CurrentFilterIndex();
-    if (action == FrequencyEntry) {
+    if (action == action::FrequencyEntry) {
       v = Clamp(v, 20.0, 20000.0);
       mFilterFreq[cur] = std::log10(v / 20.0) / 3.0;
-    } else if (action == GainEntry) {
+    } else if (action == action::GainEntry) {
       v = Clamp(v, -20.0, 20.0);
       mFilterGain[cur] = (v + 20.0) / 40.0;
       if (mFilterLed) mFilterLed->Hide(mFilterGain[cur] == 0.5);

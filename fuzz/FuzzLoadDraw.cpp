@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WritePresetFile(body, length);
     if (path.empty()) return 0;
     platform.QueueFilePromptAnswer(path);
-    plug.from_GUI(Load);
+    plug.from_GUI(action::Load);
   } else {
     ByteChunk chunk;
     if (length > 0) chunk.PutBytes(body, static_cast<int>(length));

@@ -351,7 +351,7 @@ TEST_F(StateChunkTest, LoadEndsARunningSweepGlide) {
   const double loaded = 20.0 * std::pow(10.0, 3.0 * 0.3);
   ASSERT_EQ(Read(p, Encode(v)), 3500);
   mPlatform.QueueFilePromptAnswer(preset);
-  p.from_GUI(Save);
+  p.from_GUI(action::Save);
   for (bool fromFile : {false, true}) {
     SCOPED_TRACE(fromFile ? "preset file" : "state block");
     {
@@ -362,7 +362,7 @@ TEST_F(StateChunkTest, LoadEndsARunningSweepGlide) {
     ASSERT_GT(p.mSweepFreqSteps, 0);
     if (fromFile) {
       mPlatform.QueueFilePromptAnswer(preset);
-      p.from_GUI(Load);
+      p.from_GUI(action::Load);
     } else {
       ASSERT_EQ(Read(p, Encode(v)), 3500);
     }
