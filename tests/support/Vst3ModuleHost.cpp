@@ -3,17 +3,21 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "tests/support/ModuleLoad.h"
 
 namespace vst3test {
 
 using namespace vst3;
 
+namespace {
+constexpr const char* kBundleVariable = "TRESSEL_TEST_VST3_BUNDLE";
+} // namespace
+
 std::string TestBundleFolder() {
-  const char* folder = std::getenv("TRESSEL_TEST_VST3_BUNDLE");
-  return folder ? folder : "";
+  return testsupport::PathFromEnvironment(kBundleVariable);
 }
 
 std::string TestBundleBinary() {
@@ -41,16 +45,8 @@ std::string Text(const char16* s, std::size_t units) {
 }
 
 Module::Module(const std::string& binaryPath) {
-  if (binaryPath.empty()) {
-    mError = "no module to load (TRESSEL_TEST_VST3_BUNDLE is not set)";
-    return;
-  }
-  mHandle = dlopen(binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!mHandle) {
-    const char* e = dlerror();
-    mError = e ? e : "dlopen failed";
-    return;
-  }
+  mHandle = testsupport::LoadModule(binaryPath, kBundleVariable, mError);
+  if (!mHandle) return;
   auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(mHandle, "ModuleEntry"));
   mExit = reinterpret_cast<ModuleExitProc>(dlsym(mHandle, "ModuleExit"));
   mGetFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
