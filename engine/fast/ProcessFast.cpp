@@ -22,28 +22,39 @@ constexpr double kAllBits = std::bit_cast<double>(~uint64_t{0});
 // counters stay far from overflow whatever the frame count.
 constexpr int kPieceFrames = 8192;
 
-// Lane l of the arrays: filter i's coefficients in the lane encoding (engine/fast/FastPlan.h: a
-// peaking filter has b1 = -0.0, b2 = -b0 and the peaking masks) and the states z1, z2.
-template <class Lanes>
-void SetLane(Lanes& c, int l, const EqualizerEngine& e, int i, double z1, double z2) {
+// A filter's coefficients in the lane encoding (engine/fast/FastPlan.h): a peaking filter has
+// b1 = -0.0, b2 = -b0 and the peaking masks.
+struct LaneEncoding {
+  double b0, b1, b2, a1, a2, keepShelf, keepPeak;
+};
+
+LaneEncoding EncodeLane(const EqualizerEngine& e, int i) {
   const bool peaking = e.mFilterType[i] == FilterPK;
-  c.b0[l] = e.mCoefB0[i];
-  c.b1[l] = peaking ? -0.0 : e.mCoefB1[i];
-  c.b2[l] = peaking ? -e.mCoefB0[i] : e.mCoefB2[i];
-  c.a1[l] = e.mCoefA1[i];
-  c.a2[l] = e.mCoefA2[i];
-  c.keepShelf[l] = peaking ? 0.0 : kAllBits;
-  c.keepPeak[l] = peaking ? kAllBits : 0.0;
+  return {e.mCoefB0[i],
+          peaking ? -0.0 : e.mCoefB1[i],
+          peaking ? -e.mCoefB0[i] : e.mCoefB2[i],
+          e.mCoefA1[i],
+          e.mCoefA2[i],
+          peaking ? 0.0 : kAllBits,
+          peaking ? kAllBits : 0.0};
+}
+
+// Lane l of the arrays: the encoded coefficients and the states z1, z2.
+template <class Lanes> void SetLane(Lanes& c, int l, const LaneEncoding& k, double z1, double z2) {
+  c.b0[l] = k.b0;
+  c.b1[l] = k.b1;
+  c.b2[l] = k.b2;
+  c.a1[l] = k.a1;
+  c.a2[l] = k.a2;
+  c.keepShelf[l] = k.keepShelf;
+  c.keepPeak[l] = k.keepPeak;
   c.z1[l] = z1;
   c.z2[l] = z2;
 }
 
 // Lane l as an inert padding lane: zero coefficients in the shelf structure, states at rest.
 template <class Lanes> void SetInertLane(Lanes& c, int l) {
-  c.b0[l] = c.b1[l] = c.b2[l] = c.a1[l] = c.a2[l] = 0.0;
-  c.keepShelf[l] = kAllBits;
-  c.keepPeak[l] = 0.0;
-  c.z1[l] = c.z2[l] = 0.0;
+  SetLane(c, l, {0.0, 0.0, 0.0, 0.0, 0.0, kAllBits, 0.0}, 0.0, 0.0);
 }
 
 // Lays out the active filters of one channel (0 left, 1 right) in cascade order, with their
@@ -57,7 +68,7 @@ void BuildLanes(const EqualizerEngine& e, int count, int channel, CascadeLanes& 
     if (e.mFilterGain[i] == 0.5) continue;
     const int32_t ch = e.mFilterChannel[i];
     if (ch != ChannelLR && ch != own) continue;
-    SetLane(c, n, e, i, z1[i], z2[i]);
+    SetLane(c, n, EncodeLane(e, i), z1[i], z2[i]);
     c.filter[n] = i;
     c.peaking[n] = e.mFilterType[i] == FilterPK ? 1 : 0;
     ++n;
@@ -86,8 +97,9 @@ void BuildPairs(const EqualizerEngine& e, int count, CascadePairs& c) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     if (e.mFilterGain[i] == 0.5 || e.mFilterChannel[i] != ChannelLR) continue;
-    SetLane(c, 2 * n, e, i, e.mStateL1[i], e.mStateL2[i]);
-    SetLane(c, 2 * n + 1, e, i, e.mStateR1[i], e.mStateR2[i]);
+    const LaneEncoding k = EncodeLane(e, i);
+    SetLane(c, 2 * n, k, e.mStateL1[i], e.mStateL2[i]);
+    SetLane(c, 2 * n + 1, k, e.mStateR1[i], e.mStateR2[i]);
     c.filter[n] = i;
     c.peaking[n] = e.mFilterType[i] == FilterPK ? 1 : 0;
     ++n;
