@@ -9,8 +9,8 @@ namespace testsupport {
 
 inline constexpr std::size_t kEntryGoldenCount = 13;
 inline constexpr const char* kFrequencyTexts[kEntryGoldenCount] = {
-    "10",      "20",   "20.5",  "33",    "100",      "440",        "632.45",
-    "1000",    "1234.5678", "5000", "15999.9", "19999.99999", "25000"};
+    "10",   "20",        "20.5", "33",      "100",         "440",  "632.45",
+    "1000", "1234.5678", "5000", "15999.9", "19999.99999", "25000"};
 inline constexpr const char* kGainTexts[kEntryGoldenCount] = {
     "-25", "-20", "-12.5", "-6", "-0.1", "0", "0.05", "1.2", "3.33", "7", "19.99", "20", "31"};
 inline constexpr const char* kQTexts[kEntryGoldenCount] = {
