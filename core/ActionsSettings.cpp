@@ -1,7 +1,6 @@
 // The editor actions on the global settings: the sweep and bypass levels, the sweep position,
 // the crossfeed (its fader, its reset to the middle and its switch), the mode, and the About
 // page. None of them touches the filter bank, so none designs the filter coefficients.
-#include <cmath>
 #include <cstring>
 
 #include "core/IPlugEffect.h"
@@ -9,6 +8,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyPlots.h"
 #include "engine/Design.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/ITextControl.h"
 
@@ -18,7 +18,7 @@ void IPlugEffect::ClearPresetName() {
 }
 
 void IPlugEffect::UpdateCrossfeed() {
-  mCrossfeedFreq = 100.0 * std::pow(10.0, 1.60206 * mCrossfeed);
+  mCrossfeedFreq = CrossfeedCutoffHz(mCrossfeed);
   mCrossfeedCoef = CrossfeedCoefficient(mCrossfeedFreq, mDspSampleRate);
   ClearPresetName();
 }
@@ -26,13 +26,13 @@ void IPlugEffect::UpdateCrossfeed() {
 void IPlugEffect::ActionSweepSignalVolume() {
   WDL_MutexLock lock(mMutex);
   mSweepVolume = ParamValue(action::SweepSignalVolume);
-  mSweepAmpTarget = std::pow(10.0, 5.0 * (mSweepVolume - 1.0));
+  mSweepAmpTarget = SweepAmplitude(mSweepVolume);
 }
 
 void IPlugEffect::ActionBypassSignalVolume() {
   WDL_MutexLock lock(mMutex);
   mBypassVolume = ParamValue(action::BypassSignalVolume);
-  mBypassAmp = std::pow(10.0, 3.0 * (mBypassVolume - 1.0));
+  mBypassAmp = BypassAmplitude(mBypassVolume);
 }
 
 void IPlugEffect::ActionSweep() {
@@ -40,7 +40,7 @@ void IPlugEffect::ActionSweep() {
   const double v = ParamValue(action::Sweep);
   if (v == mSweepPosition) return;
   mSweepPosition = v;
-  mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * v);
+  mSweepFreqTarget = FrequencyHz(v);
   if (mPlots) {
     mPlots->SetDirty(true);
     mPlots->Redraw();

@@ -1,12 +1,12 @@
 // The entry through which the editor controls reach the plug-in's actions, the plot's sweep
 // step, and the routine that shows the current filter on the per-filter controls.
-#include <cmath>
-
 #include "core/IPlugEffect.h"
 #include "core/RadioCodes.h"
 #include "editor/AlgDisplayN.h"
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyRadioButtonsControl.h"
+#include "editor/PlotGeometry.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IBitmapControl.h"
 
 void IPlugEffect::from_GUI(int id) {
@@ -108,9 +108,9 @@ void IPlugEffect::from_GUI(int id) {
 }
 
 void IPlugEffect::from_drawing(int x, int /*y*/) {
-  mSweepPosition = static_cast<double>(x - 49) / 667.0;
+  mSweepPosition = static_cast<double>(x - plot::kLeft) / plot::kWidth;
   if (mSweepFader) mSweepFader->SetValueFromUserInput(mSweepPosition);
-  mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * mSweepPosition);
+  mSweepFreqTarget = FrequencyHz(mSweepPosition);
 }
 
 void IPlugEffect::filter_to_GUI() {

@@ -77,10 +77,10 @@ private:
                                                         void* ptr, float opt);
   static void TRESSEL_VST2_CALL ProcessEntry(vst2::Effect* effect, float** inputs, float** outputs,
                                              vst2::Int32 frames);
-  static void TRESSEL_VST2_CALL ProcessReplacingEntry(vst2::Effect* effect, float** inputs,
-                                                      float** outputs, vst2::Int32 frames);
-  static void TRESSEL_VST2_CALL ProcessDoubleReplacingEntry(vst2::Effect* effect, double** inputs,
-                                                            double** outputs, vst2::Int32 frames);
+  // The replacing calls, 32-bit (float) and 64-bit (double) samples.
+  template <class Sample>
+  static void TRESSEL_VST2_CALL ProcessReplacingEntry(vst2::Effect* effect, Sample** inputs,
+                                                      Sample** outputs, vst2::Int32 frames);
   static void TRESSEL_VST2_CALL SetParameterEntry(vst2::Effect* effect, vst2::Int32 index,
                                                   float value);
   static float TRESSEL_VST2_CALL GetParameterEntry(vst2::Effect* effect, vst2::Int32 index);

@@ -13,6 +13,7 @@
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/ITextControl.h"
 #include "tests/actions/ActionsFixture.h"
+#include "tests/support/Digest.h"
 
 using Params = std::set<int>;
 
@@ -113,6 +114,39 @@ TEST_F(ActionsTest, PressOnThePlotMovesTheSweepAndTellsTheHost) {
   EXPECT_EQ(plug->mUndoFreq[1], pos);
   EXPECT_TRUE(Designed());
   EXPECT_TRUE(PresetNameCleared());
+}
+
+// Golden digest of the values the global actions derive: the levels, sweep, crossfeed and
+// output gain faders over a table of positions (the crossfeed at two rates), the crossfeed
+// reset, presses on the plot over and beside it, and the clip lamp's action after a few peaks.
+TEST_F(ActionsTest, GlobalActionsDeriveTheGoldenBits) {
+  testsupport::Digest d;
+  auto add = [&] {
+    d.Value(plug->mSweepAmpTarget).Value(plug->mBypassAmp).Value(plug->mSweepPosition);
+    d.Value(plug->mSweepFreqTarget).Value(plug->mCrossfeedFreq).Value(plug->mCrossfeedCoef);
+    d.Value(plug->mOutputGain).Value(plug->mOutputGainNorm).Text(plug->mOutputGainString);
+  };
+  for (double rate : {44100.0, 96000.0}) {
+    plug->mDspSampleRate = rate;
+    for (double v : {0.0, 0.0001, 0.123456789, 0.25, 0.5, 0.61803398875, 0.8, 0.9999, 1.0}) {
+      for (int slot : {action::SweepSignalVolume, action::BypassSignalVolume, action::Sweep,
+                       action::Crossfeed, action::OutputGain}) {
+        plug->GetParam(slot)->Set(v);
+        plug->from_GUI(slot);
+      }
+      add();
+    }
+    plug->from_GUI(action::RestoreDefault);
+    add();
+  }
+  for (int x : {49, 50, 300, 382, 715, 716, 717, 0, -100, 1000})
+    plug->from_drawing(x, 200), add();
+  for (double peak : {1.0001, 1.2, 3.0, 100.0}) {
+    plug->mClipPeak = peak;
+    plug->from_GUI(action::ClipIndicatorClicked);
+    add();
+  }
+  EXPECT_EQ(d.Hex(), "0x4570667792e66252");
 }
 
 TEST_F(ActionsTest, LevelsAndModeChangeOnlyTheirSettings) {

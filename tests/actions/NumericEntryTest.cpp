@@ -10,6 +10,8 @@
 
 #include "editor/IMyFaderControl.h"
 #include "tests/actions/ActionsFixture.h"
+#include "tests/support/Digest.h"
+#include "tests/support/EntryGoldens.h"
 #include "tests/wdl/CommaLocale.h"
 
 using Settings = actionstest::FilterSettings;
@@ -185,6 +187,25 @@ TEST_F(NumericEntryTest, TypedTextsTableUnderACommaDecimalLocale) {
   // The process locale is left as the host set it.
   EXPECT_TRUE(tressel_test::NumericLocaleUsesComma());
   std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// The golden table shared with the filter-list import, typed into the three value boxes: the
+// same settings bits.
+TEST_F(NumericEntryTest, GoldenTableStoresTheGoldenSettings) {
+  testsupport::Digest d;
+  for (const char* typed : testsupport::kFrequencyTexts) {
+    Type(plug->mFrequencyEntry, typed);
+    d.Value(plug->mFilterFreq[0]);
+  }
+  for (const char* typed : testsupport::kGainTexts) {
+    Type(plug->mGainEntry, typed);
+    d.Value(plug->mFilterGain[0]);
+  }
+  for (const char* typed : testsupport::kQTexts) {
+    Type(plug->mQEntry, typed);
+    d.Value(plug->mFilterWidth[0]);
+  }
+  EXPECT_EQ(d.Hex(), testsupport::kEntryGoldenDigest);
 }
 
 TEST_F(NumericEntryTest, GainEntryTogglesTheFilterLamp) {

@@ -7,6 +7,7 @@
 #include "core/HelpFiles.h"
 #include "tests/fileactions/FileActionsFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Environment.h"
 
 namespace fs = std::filesystem;
 
@@ -17,28 +18,7 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value) : mName(name) {
-    if (const char* old = std::getenv(name)) mOld = old, mHad = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (mHad)
-      setenv(mName, mOld.c_str(), 1);
-    else
-      unsetenv(mName);
-  }
-
-private:
-  const char* mName;
-  std::string mOld;
-  bool mHad = false;
-};
+using testsupport::ScopedEnv;
 
 } // namespace
 
