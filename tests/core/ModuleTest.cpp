@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "tests/core/CoreTestSupport.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Vst2ModuleHost.h"
 #include "tests/support/Vst3ModuleHost.h"
