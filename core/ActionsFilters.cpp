@@ -23,14 +23,14 @@ void ResetFilter(FilterBank& bank, int i) {
 void IPlugEffect::ActionGain() {
   WDL_MutexLock lock(mMutex);
   const int cur = CurrentFilterIndex();
-  mFilterGain[cur] = ParamValue(Gain);
+  mFilterGain[cur] = ParamValue(action::Gain);
   if (mFilterLed) mFilterLed->Hide(mFilterGain[cur] == 0.5);
   RaschetKoef();
 }
 
 void IPlugEffect::ActionWidth() {
   WDL_MutexLock lock(mMutex);
-  mFilterWidth[CurrentFilterIndex()] = ParamValue(Width);
+  mFilterWidth[CurrentFilterIndex()] = ParamValue(action::Width);
   RaschetKoef();
 }
 
@@ -38,9 +38,9 @@ void IPlugEffect::ActionWidth() {
 void IPlugEffect::ActionFaderReleased() {
   WDL_MutexLock lock(mMutex);
   const int cur = CurrentFilterIndex();
-  mFilterGain[cur] = ParamValue(Gain);
+  mFilterGain[cur] = ParamValue(action::Gain);
   if (mFilterLed) mFilterLed->Hide(mFilterGain[cur] == 0.5);
-  mFilterWidth[cur] = ParamValue(Width);
+  mFilterWidth[cur] = ParamValue(action::Width);
   undo_add();
   RaschetKoef();
 }
@@ -48,7 +48,7 @@ void IPlugEffect::ActionFaderReleased() {
 // Recorded and designed also when the code stays the same.
 void IPlugEffect::ActionChannelSelect() {
   WDL_MutexLock lock(mMutex);
-  mChannelSelect = ParamValue(ChannelSelect);
+  mChannelSelect = ParamValue(action::ChannelSelect);
   mFilterChannel[CurrentFilterIndex()] = tressel::ChannelFromRadio(mChannelSelect);
   undo_add();
   RaschetKoef();
@@ -56,7 +56,7 @@ void IPlugEffect::ActionChannelSelect() {
 
 void IPlugEffect::ActionFilterTypeSelect() {
   WDL_MutexLock lock(mMutex);
-  mFilterTypeSelect = ParamValue(FilterTypeSelect);
+  mFilterTypeSelect = ParamValue(action::FilterTypeSelect);
   mFilterType[CurrentFilterIndex()] = tressel::FilterTypeFromRadio(mFilterTypeSelect);
   undo_add();
   RaschetKoef();

@@ -1,11 +1,11 @@
 // The output-gain fader and the clip lamp's action: the linear output factor, its dB read-out
 // and the held peak.
 #include <algorithm>
-#include <cmath>
 
 #include "core/IPlugEffect.h"
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyIndicator.h"
+#include "engine/Units.h"
 #include "framework/igraphics/ITextControl.h"
 #include "framework/platform/CLocale.h"
 
@@ -14,21 +14,21 @@ namespace {
 double SnapToZeroDb(double dB) {
   return dB > -1e-7 ? 0.0 : dB;
 }
+} // namespace
 
 // The read-out is written the "C" way (decimal point) whatever locale the host runs in.
-void SetGainReadout(char* buf, size_t size, ITextControl* text, double dB) {
-  CLocaleSnprintf(buf, size, "%2.1f dB", dB);
-  if (text) text->SetTextFromPlug(buf);
+void IPlugEffect::ShowOutputGain(double dB) {
+  CLocaleSnprintf(mOutputGainString, sizeof(mOutputGainString), "%2.1f dB", SnapToZeroDb(dB));
+  if (mOutputGainText) mOutputGainText->SetTextFromPlug(mOutputGainString);
 }
-} // namespace
 
 void IPlugEffect::ActionOutputGain() {
   WDL_MutexLock lock(mMutex);
-  const double v = ParamValue(OutputGain);
+  const double v = ParamValue(action::OutputGain);
   mOutputGainNorm = v;
-  const double dB = SnapToZeroDb((1.0 - v) * -6.0);
-  SetGainReadout(mOutputGainString, sizeof(mOutputGainString), mOutputGainText, dB);
-  mOutputGain = std::pow(10.0, dB / 20.0);
+  const double dB = SnapToZeroDb(OutputGainDb(v));
+  ShowOutputGain(dB);
+  mOutputGain = LinearFromDb(dB);
   if (mClipIndicator) mClipIndicator->SetValueFromUserInput(0.0);
   mClipPeak = 0.0;
   ClearPresetName();
@@ -40,10 +40,10 @@ void IPlugEffect::ActionOutputGain() {
 void IPlugEffect::ActionClipIndicatorClicked() {
   WDL_MutexLock lock(mMutex);
   if (!(mClipPeak > 1.0)) return;
-  mOutputGain = std::max(0.5, mOutputGain / (1.01 * mClipPeak));
-  const double dB = SnapToZeroDb(20.0 * std::log10(mOutputGain));
-  SetGainReadout(mOutputGainString, sizeof(mOutputGainString), mOutputGainText, dB);
-  mOutputGainNorm = dB / 6.0 + 1.0;
+  mOutputGain = std::max(kLowestOutputFactor, mOutputGain / (1.01 * mClipPeak));
+  const double dB = SnapToZeroDb(DbFromLinear(mOutputGain));
+  ShowOutputGain(dB);
+  mOutputGainNorm = OutputGainSetting(dB);
   if (mOutputGainFader) mOutputGainFader->SetValueFromUserInput(mOutputGainNorm);
   mClipPeak = 0.0;
   ClearPresetName();

@@ -1,7 +1,6 @@
 // The editor actions on the global settings: the sweep and bypass levels, the sweep position,
 // the crossfeed (its fader, its reset to the middle and its switch), the mode, and the About
 // page. None of them touches the filter bank, so none designs the filter coefficients.
-#include <cmath>
 #include <cstring>
 
 #include "core/IPlugEffect.h"
@@ -9,6 +8,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyPlots.h"
 #include "engine/Design.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/ITextControl.h"
 
@@ -18,29 +18,29 @@ void IPlugEffect::ClearPresetName() {
 }
 
 void IPlugEffect::UpdateCrossfeed() {
-  mCrossfeedFreq = 100.0 * std::pow(10.0, 1.60206 * mCrossfeed);
+  mCrossfeedFreq = CrossfeedCutoffHz(mCrossfeed);
   mCrossfeedCoef = CrossfeedCoefficient(mCrossfeedFreq, mDspSampleRate);
   ClearPresetName();
 }
 
 void IPlugEffect::ActionSweepSignalVolume() {
   WDL_MutexLock lock(mMutex);
-  mSweepVolume = ParamValue(SweepSignalVolume);
-  mSweepAmpTarget = std::pow(10.0, 5.0 * (mSweepVolume - 1.0));
+  mSweepVolume = ParamValue(action::SweepSignalVolume);
+  mSweepAmpTarget = SweepAmplitude(mSweepVolume);
 }
 
 void IPlugEffect::ActionBypassSignalVolume() {
   WDL_MutexLock lock(mMutex);
-  mBypassVolume = ParamValue(BypassSignalVolume);
-  mBypassAmp = std::pow(10.0, 3.0 * (mBypassVolume - 1.0));
+  mBypassVolume = ParamValue(action::BypassSignalVolume);
+  mBypassAmp = BypassAmplitude(mBypassVolume);
 }
 
 void IPlugEffect::ActionSweep() {
   WDL_MutexLock lock(mMutex);
-  const double v = ParamValue(Sweep);
+  const double v = ParamValue(action::Sweep);
   if (v == mSweepPosition) return;
   mSweepPosition = v;
-  mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * v);
+  mSweepFreqTarget = FrequencyHz(v);
   if (mPlots) {
     mPlots->SetDirty(true);
     mPlots->Redraw();
@@ -49,7 +49,7 @@ void IPlugEffect::ActionSweep() {
 
 void IPlugEffect::ActionCrossfeed() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeed = ParamValue(Crossfeed);
+  mCrossfeed = ParamValue(action::Crossfeed);
   UpdateCrossfeed();
 }
 
@@ -57,7 +57,7 @@ void IPlugEffect::ActionCrossfeed() {
 // there only the setting is copied: cut-off, coefficient and preset name stay.
 void IPlugEffect::ActionRestoreDefault() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeed = ParamValue(Crossfeed);
+  mCrossfeed = ParamValue(action::Crossfeed);
   if (mCrossfeed == 0.5) return;
   mCrossfeed = 0.5;
   if (mCrossfeedFader) mCrossfeedFader->SetValueFromUserInput(0.5);
@@ -66,12 +66,12 @@ void IPlugEffect::ActionRestoreDefault() {
 
 void IPlugEffect::ActionModeSelect() {
   WDL_MutexLock lock(mMutex);
-  mMode = ParamValue(ModeSelect);
+  mMode = ParamValue(action::ModeSelect);
 }
 
 void IPlugEffect::ActionCrossfeedOnOff() {
   WDL_MutexLock lock(mMutex);
-  mCrossfeedOn = ParamValue(CrossfeedOnOff);
+  mCrossfeedOn = ParamValue(action::CrossfeedOnOff);
   ClearPresetName();
   if (mPlots) mPlots->Redraw();
 }

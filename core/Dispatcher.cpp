@@ -1,104 +1,104 @@
 // The entry through which the editor controls reach the plug-in's actions, the plot's sweep
 // step, and the routine that shows the current filter on the per-filter controls.
-#include <cmath>
-
 #include "core/IPlugEffect.h"
 #include "core/RadioCodes.h"
 #include "editor/AlgDisplayN.h"
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyRadioButtonsControl.h"
+#include "editor/PlotGeometry.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IBitmapControl.h"
 
 void IPlugEffect::from_GUI(int id) {
   if (id < kFirstGuiAction || id > kLastGuiAction) return;
   switch (id) {
-  case SweepSignalVolume:
+  case action::SweepSignalVolume:
     ActionSweepSignalVolume();
     break;
-  case BypassSignalVolume:
+  case action::BypassSignalVolume:
     ActionBypassSignalVolume();
     break;
-  case Sweep:
+  case action::Sweep:
     ActionSweep();
     break;
-  case Gain:
+  case action::Gain:
     ActionGain();
     break;
-  case Width:
+  case action::Width:
     ActionWidth();
     break;
-  case Crossfeed:
+  case action::Crossfeed:
     ActionCrossfeed();
     break;
-  case OutputGain:
+  case action::OutputGain:
     ActionOutputGain();
     break;
-  case ModeSelect:
+  case action::ModeSelect:
     ActionModeSelect();
     break;
-  case ChannelSelect:
+  case action::ChannelSelect:
     ActionChannelSelect();
     break;
-  case CrossfeedOnOff:
+  case action::CrossfeedOnOff:
     ActionCrossfeedOnOff();
     break;
-  case FilterTypeSelect:
+  case action::FilterTypeSelect:
     ActionFilterTypeSelect();
     break;
-  case Help:
+  case action::Help:
     ActionHelp();
     break;
-  case About:
+  case action::About:
     ActionAbout();
     break;
-  case Save:
+  case action::Save:
     ActionSave();
     break;
-  case Load:
+  case action::Load:
     ActionLoad();
     break;
-  case PreviousFilter:
+  case action::PreviousFilter:
     ActionSelectFilter(-1);
     break;
-  case NextFilter:
+  case action::NextFilter:
     ActionSelectFilter(+1);
     break;
-  case SetFilterFrequency:
+  case action::SetFilterFrequency:
     ActionSetFilterFrequency();
     break;
-  case ResetCurrentFilter:
+  case action::ResetCurrentFilter:
     ActionResetCurrentFilter();
     break;
-  case ResetAllFilters:
+  case action::ResetAllFilters:
     ActionResetAllFilters();
     break;
-  case Undo:
+  case action::Undo:
     ActionUndo();
     break;
-  case Redo:
+  case action::Redo:
     ActionRedo();
     break;
-  case RestoreDefault:
+  case action::RestoreDefault:
     ActionRestoreDefault();
     break;
-  case AboutClose:
+  case action::AboutClose:
     ActionAboutClose();
     break;
-  case Import:
+  case action::Import:
     ActionImport();
     break;
-  case FilterNumberEntry:
+  case action::FilterNumberEntry:
     ActionFilterNumberEntry();
     break;
-  case FrequencyEntry:
-  case GainEntry:
-  case QEntry:
+  case action::FrequencyEntry:
+  case action::GainEntry:
+  case action::QEntry:
     ActionValueEntry(id);
     break;
-  case FaderReleased:
+  case action::FaderReleased:
     ActionFaderReleased();
     break;
-  case ClipIndicatorClicked:
+  case action::ClipIndicatorClicked:
     ActionClipIndicatorClicked();
     break;
   default:
@@ -108,9 +108,9 @@ void IPlugEffect::from_GUI(int id) {
 }
 
 void IPlugEffect::from_drawing(int x, int /*y*/) {
-  mSweepPosition = static_cast<double>(x - 49) / 667.0;
+  mSweepPosition = static_cast<double>(x - plot::kLeft) / plot::kWidth;
   if (mSweepFader) mSweepFader->SetValueFromUserInput(mSweepPosition);
-  mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * mSweepPosition);
+  mSweepFreqTarget = FrequencyHz(mSweepPosition);
 }
 
 void IPlugEffect::filter_to_GUI() {

@@ -117,40 +117,41 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
     int action;
   };
   static const HotSpot kHotSpots[] = {
-      {{555, 23, 603, 44}, Help},
-      {{611, 23, 659, 44}, About},
-      {{667, 23, 717, 44}, Import},
-      {{555, 54, 632, 75}, Save},
-      {{640, 54, 717, 75}, Load},
-      {{86, 474, 107, 495}, PreviousFilter},
-      {{137, 474, 158, 495}, NextFilter},
-      {{258, 474, 366, 495}, SetFilterFrequency},
-      {{384, 474, 492, 495}, ResetCurrentFilter},
-      {{510, 474, 618, 495}, ResetAllFilters},
-      {{636, 474, 666, 495}, Undo},
-      {{684, 474, 714, 495}, Redo},
-      {{574, 560, 702, 581}, RestoreDefault},
+      {{555, 23, 603, 44}, action::Help},
+      {{611, 23, 659, 44}, action::About},
+      {{667, 23, 717, 44}, action::Import},
+      {{555, 54, 632, 75}, action::Save},
+      {{640, 54, 717, 75}, action::Load},
+      {{86, 474, 107, 495}, action::PreviousFilter},
+      {{137, 474, 158, 495}, action::NextFilter},
+      {{258, 474, 366, 495}, action::SetFilterFrequency},
+      {{384, 474, 492, 495}, action::ResetCurrentFilter},
+      {{510, 474, 618, 495}, action::ResetAllFilters},
+      {{636, 474, 666, 495}, action::Undo},
+      {{684, 474, 714, 495}, action::Redo},
+      {{574, 560, 702, 581}, action::RestoreDefault},
   };
   for (const HotSpot& h : kHotSpots)
     attach(make_unique<IMyButton>(this, h.r, h.action));
 
   // Row 14: the sweep-out button, never shown.
   IBitmap bitmap = LoadBitmap(g, kSweepOutBitmap);
-  mSweepOutButton = attach(make_unique<IMyBitmapControl>(this, 282, 11, SweepOut, &bitmap));
+  mSweepOutButton = attach(make_unique<IMyBitmapControl>(this, 282, 11, action::SweepOut, &bitmap));
   mSweepOutButton->Hide(true);
 
   // Rows 15..17: the radio groups.
   bitmap = LoadBitmap(g, kRadioBitmap);
-  mModeRadio = attach(make_unique<IMyRadioButtonsControl>(this, IRECT(282, 29, 304, 81), ModeSelect,
-                                                          3, &bitmap, kVertical, false));
+  mModeRadio = attach(make_unique<IMyRadioButtonsControl>(
+      this, IRECT(282, 29, 304, 81), action::ModeSelect, 3, &bitmap, kVertical, false));
   mChannelRadio = attach(make_unique<IMyRadioButtonsControl>(
-      this, IRECT(179, 479, 239, 495), ChannelSelect, 3, &bitmap, kHorizontal, false));
+      this, IRECT(179, 479, 239, 495), action::ChannelSelect, 3, &bitmap, kHorizontal, false));
   mFilterTypeRadio = attach(make_unique<IMyRadioButtonsControl>(
-      this, IRECT(93, 507, 291, 523), FilterTypeSelect, 3, &bitmap, kHorizontal, false));
+      this, IRECT(93, 507, 291, 523), action::FilterTypeSelect, 3, &bitmap, kHorizontal, false));
 
   // Row 18: the crossfeed switch.
   bitmap = LoadBitmap(g, kOnOffBitmap);
-  mCrossfeedSwitch = attach(make_unique<IMyRadioButton>(this, 36, 562, CrossfeedOnOff, &bitmap));
+  mCrossfeedSwitch =
+      attach(make_unique<IMyRadioButton>(this, 36, 562, action::CrossfeedOnOff, &bitmap));
 
   // Rows 19..25: the faders, all horizontal, taking the mouse over their whole rectangle.
   bitmap = LoadBitmap(g, kFaderBitmap);
@@ -158,13 +159,13 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
     return attach(
         make_unique<IMyFaderControl>(this, x, y, len, action, &bitmap, kHorizontal, false));
   };
-  mSweepVolumeFader = fader(376, 28, 155, SweepSignalVolume);
-  mBypassVolumeFader = fader(376, 69, 155, BypassSignalVolume);
-  mSweepFader = fader(45, 416, 678, Sweep);
-  mGainFader = fader(45, 438, 310, Gain);
-  mWidthFader = fader(413, 438, 310, Width);
-  mCrossfeedFader = fader(215, 564, 300, Crossfeed);
-  mOutputGainFader = fader(49, 69, 155, OutputGain);
+  mSweepVolumeFader = fader(376, 28, 155, action::SweepSignalVolume);
+  mBypassVolumeFader = fader(376, 69, 155, action::BypassSignalVolume);
+  mSweepFader = fader(45, 416, 678, action::Sweep);
+  mGainFader = fader(45, 438, 310, action::Gain);
+  mWidthFader = fader(413, 438, 310, action::Width);
+  mCrossfeedFader = fader(215, 564, 300, action::Crossfeed);
+  mOutputGainFader = fader(49, 69, 155, action::OutputGain);
 
   // Row 26: the clip lamp, unlit.
   bitmap = LoadBitmap(g, kIndicatorBitmap);
@@ -198,7 +199,8 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
                                                   tressel::kVersionText));
   mVersionText->Hide(true);
   bitmap = LoadBitmap(g, kOkBitmap);
-  mAboutCloseButton = attach(make_unique<IMyBitmapControl>(this, 347, 291, AboutClose, &bitmap));
+  mAboutCloseButton =
+      attach(make_unique<IMyBitmapControl>(this, 347, 291, action::AboutClose, &bitmap));
   mAboutCloseButton->Hide(true);
 
   // Rows 33..36: the numeric entry boxes.
@@ -206,13 +208,14 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
       MakeText("Arial", 18, COLOR_BLACK, IText::kStyleNormal, IText::kAlignNear, COLOR_WHITE);
   char number[16];
   std::snprintf(number, sizeof(number), "%d", mCurrentFilter + 1);
-  mFilterNumberEntry = attach(
-      make_unique<AlgDisplayN>(this, IRECT(112, 475, 131, 493), FilterNumberEntry, &entry, number));
-  mFrequencyEntry =
-      attach(make_unique<AlgDisplayN>(this, IRECT(454, 506, 501, 524), FrequencyEntry, &entry, ""));
-  mGainEntry =
-      attach(make_unique<AlgDisplayN>(this, IRECT(577, 506, 616, 524), GainEntry, &entry, ""));
-  mQEntry = attach(make_unique<AlgDisplayN>(this, IRECT(673, 506, 712, 524), QEntry, &entry, ""));
+  mFilterNumberEntry = attach(make_unique<AlgDisplayN>(this, IRECT(112, 475, 131, 493),
+                                                       action::FilterNumberEntry, &entry, number));
+  mFrequencyEntry = attach(make_unique<AlgDisplayN>(this, IRECT(454, 506, 501, 524),
+                                                    action::FrequencyEntry, &entry, ""));
+  mGainEntry = attach(
+      make_unique<AlgDisplayN>(this, IRECT(577, 506, 616, 524), action::GainEntry, &entry, ""));
+  mQEntry =
+      attach(make_unique<AlgDisplayN>(this, IRECT(673, 506, 712, 524), action::QEntry, &entry, ""));
 
   // Row 37: the filter lamp, hidden while the current filter is inactive.
   bitmap = LoadBitmap(g, kLedBitmap);

@@ -2,7 +2,10 @@
 // The editor action numbers. Host parameter slots 0..28 carry the action number of their
 // control; the numeric entry boxes use 29..32 as their parameter index and action number.
 // Slots 23, 25 and 26 are reserved and have no action. Stored in hosts' projects as parameter
-// ids: the values never change.
+// ids: the values never change. The names stand in a scope of their own (action::Gain), so that
+// no file that includes the plug-in finds them among its own.
+
+namespace action {
 
 enum EGuiAction : int {
   SweepSignalVolume = 0,
@@ -38,6 +41,8 @@ enum EGuiAction : int {
   FaderReleased = 103,
   ClipIndicatorClicked = 200,
 };
+
+} // namespace action
 
 // Ids outside this range are ignored by the dispatcher.
 inline constexpr int kFirstGuiAction = 0;

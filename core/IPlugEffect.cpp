@@ -7,20 +7,18 @@
 #include "core/Identity.h"
 #include "core/ParamTable.h"
 #include "core/UserFolder.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 
+// Both host wrappers take these arguments; the VST3 one's trailing side-chain count keeps its
+// default, 0.
 IPlugEffect::IPlugEffect(IPlugInstanceInfo instanceInfo)
     : IPlugHostBase(instanceInfo, kNumParams, tressel::kChannelIO, tressel::kNumPresets,
                     tressel::kEffectName, tressel::kProductName, tressel::kMfrName,
                     tressel::kVendorVersion, tressel::kUniqueId, tressel::kMfrId,
                     /*latency*/ 0, /*plugDoesMidi*/ false, /*plugDoesChunks*/ true,
-                    /*plugIsInst*/ false
-#if !defined(TRESSEL_HOST_VST2)
-                    ,
-                    /*plugScChans*/ 0
-#endif
-      ) {
+                    /*plugIsInst*/ false) {
   SetDefaults();
   undo_reset();
   CreateUserFolder();
@@ -57,9 +55,9 @@ void IPlugEffect::SetDefaults() {
   mChannelSelect = 0.0;
   mFilterTypeSelect = 0.0;
 
-  mOutputGain = std::pow(10.0, 6.0 * (mOutputGainNorm - 1.0) / 20.0);
-  mBypassAmp = std::pow(10.0, 3.0 * (mBypassVolume - 1.0));
-  mCrossfeedFreq = 100.0 * std::pow(10.0, 1.60206 * mCrossfeed);
+  mOutputGain = LinearFromDb(OutputGainDb(mOutputGainNorm));
+  mBypassAmp = BypassAmplitude(mBypassVolume);
+  mCrossfeedFreq = CrossfeedCutoffHz(mCrossfeed);
   mDspSampleRate = 44100.0;
   mClipPeak = 0.0;
   mCrossfeedState = 0.0;
@@ -67,12 +65,12 @@ void IPlugEffect::SetDefaults() {
   ResponseNorm = 1.0;
   CoefficientsReady = 0;
 
-  mSweepAmpTarget = std::pow(10.0, 5.0 * (mSweepVolume - 1.0));
+  mSweepAmpTarget = SweepAmplitude(mSweepVolume);
   mSweepAmpLast = 1e-5;
   mSweepAmpRatio = 1.0;
   mSweepAmpSteps = 0;
   mSweepAmp = 1e-5;
-  mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * mSweepPosition);
+  mSweepFreqTarget = FrequencyHz(mSweepPosition);
   mSweepFreqLast = mSweepFreqTarget;
   mSweepFreqRatio = 1.0;
   mSweepFreqSteps = 0;

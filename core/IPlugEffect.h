@@ -206,6 +206,8 @@ private:
   void DeriveStoredSettings();
   // Cut-off and coefficient of the crossfeed from mCrossfeed, then the preset name cleared.
   void UpdateCrossfeed();
+  // mOutputGainString and its line for an output gain of dB ("%2.1f dB"; just below 0 shows 0).
+  void ShowOutputGain(double dB);
   // Makes slot s of the undo ring the current filter's settings, shows it and designs.
   void RestoreUndoSlot(int s);
 };

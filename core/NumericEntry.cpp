@@ -12,6 +12,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyPlots.h"
 #include "editor/IMyRadioButtonsControl.h"
+#include "engine/Units.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/platform/CLocale.h"
 
@@ -36,12 +37,6 @@ int FilterIndexFromText(const char* s) {
   if (!IsDigit(s[0]) || !IsDigit(s[1])) return -1;
   if (s[0] == '0' && s[1] == '0') return -1;
   return 10 * (s[0] - '0') + (s[1] - '0') - 1;
-}
-
-double Clamp(double v, double lo, double hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return v;
 }
 
 } // namespace
@@ -80,25 +75,21 @@ void IPlugEffect::ActionValueEntry(int action) {
   char s[kEntryTextSize];
   std::memcpy(s, mEntryText, sizeof(s));
   s[sizeof(s) - 1] = '\0';
-  AlgDisplayN* box = action == FrequencyEntry ? mFrequencyEntry
-                     : action == GainEntry    ? mGainEntry
-                                              : mQEntry;
+  AlgDisplayN* box = action == action::FrequencyEntry ? mFrequencyEntry
+                     : action == action::GainEntry    ? mGainEntry
+                                                      : mQEntry;
   double v = 0.0;
   if (ReadNumber(s, v) && !std::isnan(v)) {
     WDL_MutexLock lock(mMutex);
     const int cur = CurrentFilterIndex();
-    if (action == FrequencyEntry) {
-      v = Clamp(v, 20.0, 20000.0);
-      mFilterFreq[cur] = std::log10(v / 20.0) / 3.0;
-    } else if (action == GainEntry) {
-      v = Clamp(v, -20.0, 20.0);
-      mFilterGain[cur] = (v + 20.0) / 40.0;
+    if (action == action::FrequencyEntry) {
+      mFilterFreq[cur] = FrequencySetting(v);
+    } else if (action == action::GainEntry) {
+      mFilterGain[cur] = GainSetting(v);
       if (mFilterLed) mFilterLed->Hide(mFilterGain[cur] == 0.5);
       if (mGainFader) mGainFader->SetValueFromUserInput(mFilterGain[cur]);
     } else {
-      v = Clamp(v, 0.1, 20.0);
-      // The divisor is log10(200): Q 0.1 .. 20 maps onto 0 .. 1.
-      mFilterWidth[cur] = std::log10(10.0 * v) / 2.3010299956639813;
+      mFilterWidth[cur] = WidthSetting(v);
       if (mWidthFader) mWidthFader->SetValueFromUserInput(mFilterWidth[cur]);
     }
     undo_add();

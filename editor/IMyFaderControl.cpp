@@ -28,7 +28,8 @@ void IMyFaderControl::SnapToMouse(int x, int y) {
 }
 
 void IMyFaderControl::OnMouseUp(int, int, IMouseMod*) {
-  if ((mActionId == Gain || mActionId == Width) && mEffect) mEffect->from_GUI(FaderReleased);
+  if ((mActionId == action::Gain || mActionId == action::Width) && mEffect)
+    mEffect->from_GUI(action::FaderReleased);
 }
 
 void IMyFaderControl::OnMouseDblClick(int, int, IMouseMod*) {

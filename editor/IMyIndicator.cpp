@@ -10,7 +10,7 @@ void IMyIndicator::OnMouseDown(int, int, IMouseMod*) {
   mValue = 0.0;
   SetDirty(true);
   // The lamp always asks for the clip action, whatever number it was given.
-  if (mEffect) mEffect->from_GUI(ClipIndicatorClicked);
+  if (mEffect) mEffect->from_GUI(action::ClipIndicatorClicked);
 }
 
 void IMyIndicator::OnMouseDblClick(int x, int y, IMouseMod* pMod) {

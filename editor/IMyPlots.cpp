@@ -31,7 +31,7 @@ void IMyPlots::OnMouseDown(int x, int y, IMouseMod* pMod) {
       mEffect->from_drawing(x, y);
     }
   } else if (pMod && pMod->R) {
-    if (mEffect) mEffect->from_GUI(NextFilter);
+    if (mEffect) mEffect->from_GUI(action::NextFilter);
   }
   SetDirty(true);
   Redraw();

@@ -1,9 +1,10 @@
-// Reference coefficient design, written in the direct order and evaluation forms of the design.
+// Reference coefficient design, written in the direct order and evaluation forms of the design:
+// the crossfeed pole, each filter's coefficients (engine/FilterDesign.h, which the fast design
+// calls too), then the response point by point and filter by filter, and its norm.
 // Kept frozen: the fast design must reproduce every bit of it.
 
 #include "engine/Design.h"
-#include "engine/FilterGuard.h"
-#include "engine/HeldSetting.h"
+#include "engine/FilterDesign.h"
 #include "engine/ResponseMaximum.h"
 #include "engine/ShelfMagnitude.h"
 
@@ -31,70 +32,16 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
   const int count = ActiveCount(e);
 
   // Working values of this call, per filter and per point.
-  double fc[kMaxFilters];
-  double g[kMaxFilters];
-  double q[kMaxFilters];
-  double amp[kMaxFilters];
-  double s0[kMaxFilters];
-  double c0[kMaxFilters];
-  bool usable[kMaxFilters];
+  FilterDesignParts parts[kMaxFilters];
   double freq[kResponsePoints];
 
   e.CoefficientsReady = 0;
 
-  {
-    const double x = e.mCrossfeedFreq * w;
-    e.mCrossfeedCoef = 1.0 / (std::cos(x) + std::sin(x));
-  }
+  e.mCrossfeedCoef = CrossfeedCoefficient(e.mCrossfeedFreq, fs);
 
-  // Settings are held into 0..1 here (engine/HeldSetting.h); the activity test stays on the
-  // stored gain, which a held value never turns into or out of exactly 0.5.
+  // Each filter's coefficients (engine/FilterDesign.h), with the parts its magnitude needs.
   for (int i = 0; i < count; ++i) {
-    fc[i] = 20000.0 * std::pow(10.0, (1.0 - HeldSetting(e.mFilterFreq[i])) * -3.0);
-    g[i] = e.mFilterGain[i] == 0.5
-               ? 0.0
-               : std::pow(10.0, (HeldSetting(e.mFilterGain[i]) - 0.5) * 2.0) - 1.0;
-    q[i] = std::pow(200.0, HeldSetting(e.mFilterWidth[i])) * 0.1;
-  }
-
-  for (int i = 0; i < count; ++i) {
-    const double A = std::sqrt(g[i] + 1.0);
-    const double w0 = fc[i] * w;
-    amp[i] = A;
-    s0[i] = std::sin(w0);
-    c0[i] = std::cos(w0);
-    const double s = s0[i];
-    const double c = c0[i];
-    const int32_t type = e.mFilterType[i];
-    if (type == FilterPK) {
-      const double cb = s / (A * (2.0 * q[i]));
-      e.mCoefB0[i] = g[i] * cb / (cb + 1.0);
-      e.mCoefA2[i] = (1.0 - cb) / (cb + 1.0);
-      e.mCoefA1[i] = c * -2.0 / (cb + 1.0);
-    } else {
-      const double alpha = s / (2.0 * q[i]);
-      const double beta = 2.0 * std::sqrt(A) * alpha;
-      const double ap = A + 1.0;
-      const double am = A - 1.0;
-      if (type == FilterLS) {
-        const double a0 = ap + am * c + beta;
-        e.mCoefB0[i] = A * (ap - am * c + beta) / a0;
-        e.mCoefB1[i] = 2.0 * A * (am - ap * c) / a0;
-        e.mCoefB2[i] = A * (ap - am * c - beta) / a0;
-        e.mCoefA1[i] = -2.0 * (am + ap * c) / a0;
-        e.mCoefA2[i] = (ap + am * c - beta) / a0;
-      } else {
-        const double a0 = ap - am * c + beta;
-        e.mCoefB0[i] = A * (ap + am * c + beta) / a0;
-        e.mCoefB1[i] = -2.0 * A * (am + ap * c) / a0;
-        e.mCoefB2[i] = A * (ap + am * c - beta) / a0;
-        e.mCoefA1[i] = 2.0 * (am - ap * c) / a0;
-        e.mCoefA2[i] = (ap - am * c - beta) / a0;
-      }
-    }
-    // A filter a hostile setting made non-finite or unstable passes the signal through instead.
-    usable[i] = GuardFilterCoefficients(type, e.mCoefB0[i], e.mCoefB1[i], e.mCoefB2[i],
-                                        e.mCoefA1[i], e.mCoefA2[i]);
+    parts[i] = DesignFilter(e, i, w, e);
     e.mStateL1[i] = 0.0;
     e.mStateL2[i] = 0.0;
     e.mStateR1[i] = 0.0;
@@ -110,12 +57,14 @@ void DesignCoefficientsPlain(EqualizerEngine& e) {
     double pl = 1.0;
     double pr = 1.0;
     for (int i = 0; i < count; ++i) {
-      if (g[i] == 0.0 || !usable[i]) continue;
+      const FilterDesignParts& p = parts[i];
+      if (p.g == 0.0 || !p.usable) continue;
       double m;
       if (e.mFilterType[i] == FilterPK) {
         const double om = freq[j] * w;
-        const double d = (c0[i] - std::cos(om)) * (amp[i] * (2.0 * q[i])) / (std::sin(om) * s0[i]);
-        m = 1.0 + g[i] * (g[i] + 2.0) / (d * d + 1.0);
+        const double d =
+            (p.cosW0 - std::cos(om)) * (p.amp * (2.0 * p.q)) / (std::sin(om) * p.sinW0);
+        m = 1.0 + p.g * (p.g + 2.0) / (d * d + 1.0);
       } else {
         const double b0 = e.mCoefB0[i];
         const double b1 = e.mCoefB1[i];

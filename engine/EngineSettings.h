@@ -3,8 +3,7 @@
 // normalised settings). Written on the editor or host thread under the plug-in lock.
 
 #include "engine/Codes.h"
-
-#include <cmath>
+#include "engine/Units.h"
 
 struct EngineSettings {
   // EMode: exactly 0.0 sweep, exactly 1.0 bypass, anything else the equalizer.
@@ -12,11 +11,11 @@ struct EngineSettings {
   // Crossfeed switch: runs only at exactly 1.0 (and never in the sweep).
   double mCrossfeedOn = 0.0;
   // Crossfeed cut-off in Hz, 100 * 10^(1.60206 n) for the normalised setting n (100 .. 4000).
-  double mCrossfeedFreq = 100.0 * std::pow(10.0, 1.60206 * 0.5);
+  double mCrossfeedFreq = CrossfeedCutoffHz(0.5);
   // Linear output factor 10^(dB / 20), dB = 6 (n - 1).
-  double mOutputGain = std::pow(10.0, 6.0 * (1.0 - 1.0) / 20.0);
+  double mOutputGain = LinearFromDb(OutputGainDb(1.0));
   // Linear level of the bypass mode, 10^(3 (n - 1)).
-  double mBypassAmp = std::pow(10.0, 3.0 * (1.0 - 1.0));
+  double mBypassAmp = BypassAmplitude(1.0);
   // Sample rate in Hz the coefficients and the sweep are made for; never below 44056 once the
   // host's rate has been applied.
   double mDspSampleRate = 44100.0;

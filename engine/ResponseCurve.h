@@ -4,6 +4,7 @@
 // Written by the design; read by the plot and (ResponseNorm) by the audio callback.
 
 #include "engine/Codes.h"
+#include "engine/Units.h"
 
 #include <cmath>
 
@@ -15,7 +16,9 @@ struct ResponseCurve {
 };
 
 // Frequency in Hz of response point j (0 .. kResponsePoints - 1): 10^(((j + 0.5) * 3) / 667) * 20,
+// the frequency mapping of engine/Units.h at the middle of the point's 1/667 of the range,
 // evaluated in exactly this form by every design.
 inline double ResponsePointFrequency(int j) {
-  return std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
+  return std::pow(10.0, ((j + 0.5) * kFrequencyDecades) / (kResponsePoints - 1)) *
+         kLowestFrequencyHz;
 }

@@ -3,12 +3,13 @@
 // frequency. Targets are written on the editor or host thread under the plug-in lock; the rest is
 // advanced by the audio callback in the sweep mode only.
 
-#include <cmath>
+#include "engine/Units.h"
+
 #include <cstdint>
 
 struct SweepGenerator {
   // Linear amplitude to move to: 10^(5 (v - 1)) for the sweep volume v (fresh: v = 0.8).
-  double mSweepAmpTarget = std::pow(10.0, 5.0 * (0.8 - 1.0));
+  double mSweepAmpTarget = SweepAmplitude(0.8);
   // Amplitude target of the last ramp started.
   double mSweepAmpLast = 1e-5;
   // Per-frame factor of the amplitude ramp.
@@ -18,7 +19,7 @@ struct SweepGenerator {
   // Current linear amplitude.
   double mSweepAmp = 1e-5;
   // Frequency in Hz to move to: 20 * 10^(3 p) for the sweep position p (fresh: p = 0.5).
-  double mSweepFreqTarget = 20.0 * std::pow(10.0, 3.0 * 0.5);
+  double mSweepFreqTarget = FrequencyHz(0.5);
   // Frequency target of the last ramp started.
   double mSweepFreqLast = mSweepFreqTarget;
   // Per-frame factor of the frequency ramp.

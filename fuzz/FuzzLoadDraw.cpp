@@ -9,7 +9,7 @@
 #include "core/GuiAction.h"
 #include "core/IPlugEffect.h"
 #include "framework/iplug/ByteChunk.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "fuzz/FuzzPlugin.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WritePresetFile(body, length);
     if (path.empty()) return 0;
     platform.QueueFilePromptAnswer(path);
-    plug.from_GUI(Load);
+    plug.from_GUI(action::Load);
   } else {
     ByteChunk chunk;
     if (length > 0) chunk.PutBytes(body, static_cast<int>(length));

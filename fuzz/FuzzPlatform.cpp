@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

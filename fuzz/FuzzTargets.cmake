@@ -5,29 +5,27 @@ set(fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 set(tressel_fuzz_targets state vst3_state vst2_chunk preset_file filter_list load_draw numeric_entry)
 
 set(fuzz_plugin_common ${fuzz_dir}/FuzzCheck.cpp ${fuzz_dir}/FuzzPlatform.cpp)
-set(fuzz_vst3_host ${PROJECT_SOURCE_DIR}/tests/vst3/Vst3ModuleHost.cpp)
 
 set(fuzz_state_sources ${fuzz_dir}/FuzzState.cpp ${fuzz_dir}/FuzzPlugin.cpp ${fuzz_plugin_common})
-set(fuzz_state_libs plugin_vst3)
-set(fuzz_vst3_state_sources ${fuzz_dir}/FuzzVst3State.cpp ${fuzz_plugin_common} ${fuzz_vst3_host})
-set(fuzz_vst3_state_libs plugin_vst3 ${CMAKE_DL_LIBS})
+set(fuzz_state_libs plugin_vst3 fuzz_tree)
+set(fuzz_vst3_state_sources ${fuzz_dir}/FuzzVst3State.cpp ${fuzz_plugin_common})
+set(fuzz_vst3_state_libs plugin_vst3 test_support fuzz_tree)
 set(fuzz_vst2_chunk_sources ${fuzz_dir}/FuzzVst2Chunk.cpp ${fuzz_plugin_common})
-set(fuzz_vst2_chunk_libs plugin_vst2)
+set(fuzz_vst2_chunk_libs module_vst2 fuzz_tree)
 set(fuzz_preset_file_sources ${fuzz_dir}/FuzzPresetFile.cpp)
-set(fuzz_preset_file_libs core_files)
+set(fuzz_preset_file_libs core_files fuzz_tree)
 set(fuzz_filter_list_sources ${fuzz_dir}/FuzzFilterList.cpp)
-set(fuzz_filter_list_libs core_files)
+set(fuzz_filter_list_libs core_files fuzz_tree test_tree)
 set(fuzz_load_draw_sources ${fuzz_dir}/FuzzLoadDraw.cpp ${fuzz_dir}/FuzzPlugin.cpp ${fuzz_plugin_common})
-set(fuzz_load_draw_libs plugin_vst3)
+set(fuzz_load_draw_libs plugin_vst3 fuzz_tree)
 set(fuzz_numeric_entry_sources ${fuzz_dir}/FuzzNumericEntry.cpp ${fuzz_dir}/FuzzPlugin.cpp ${fuzz_plugin_common})
-set(fuzz_numeric_entry_libs plugin_vst3)
+set(fuzz_numeric_entry_libs plugin_vst3 fuzz_tree)
 
 # Seeded mutated inputs the replay test runs per target: 2000, fewer where one input costs a
 # whole-surface redraw.
 set(fuzz_load_draw_mutations 150)
 
-# Definitions every program of a target needs (the VST3 host helpers name a bundle they never
-# load here).
+# Definitions every program of a target needs.
 function(tressel_fuzz_definitions target name)
   set(mutations 2000)
   if(DEFINED fuzz_${name}_mutations)
@@ -44,8 +42,4 @@ function(tressel_fuzz_definitions target name)
   endforeach()
   target_compile_definitions(${target} PRIVATE TRESSEL_FUZZ_TARGET="${name}" TRESSEL_FUZZ_SUITE=${suite}
     TRESSEL_FUZZ_CORPUS="${fuzz_dir}/corpus/${name}" TRESSEL_FUZZ_MUTATIONS=${mutations})
-  if(name STREQUAL "vst3_state")
-    target_compile_definitions(${target} PRIVATE
-      TRESSEL_TEST_VST3_BUNDLE="unused" TRESSEL_TEST_VST3_NAME="unused")
-  endif()
 endfunction()

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/IPlugEffect.h"
-#include "core/PlugFactory.h"
+#include "core/module/Vst2PlugFactory.h"
 #include "framework/vst2/Vst2Effect.h"
 #include "framework/vst2/Vst2Opcodes.h"
 #include "fuzz/FuzzSupport.h"

@@ -9,7 +9,7 @@
 #include "core/IPlugEffect.h"
 #include "core/StateBlock.h"
 #include "fuzz/FuzzSupport.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/EqualizerEngine.h"
 #include "engine/Process.h"
 #include "engine/SampleRate.h"
+#include "engine/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,34 +34,19 @@ const ExampleFilter kExample[] = {
     {"high shelf", FilterHS, ChannelLR, 9000.0, -2.5, 0.7},
 };
 
-// Normalised settings of the bank from Hz, dB and Q.
-double NormFreq(double hz) {
-  return std::log10(hz / 20.0) / 3.0;
-}
-double NormGain(double db) {
-  return 0.5 + db / 40.0;
-}
-double NormWidth(double q) {
-  return std::log(q / 0.1) / std::log(200.0);
-}
-
 const char* ChannelName(int32_t c) {
   return c == ChannelLR ? "L+R" : c == ChannelL ? "L" : c == ChannelR ? "R" : "none";
 }
 
 double Db(double linear) {
-  return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY;
-}
-
-double ResponseFrequency(int j) {
-  return 20.0 * std::pow(10.0, ((j + 0.5) * 3.0) / 667.0);
+  return linear > 0.0 ? DbFromLinear(linear) : -INFINITY;
 }
 
 void PrintResponse(const EqualizerEngine& e) {
   std::printf("\nResponse of the bank (after normalisation), dB:\n");
   std::printf("  %10s  %8s  %8s\n", "Hz", "left", "right");
   for (int j = 0; j < kResponsePoints; j += 35)
-    std::printf("  %10.1f  %8.2f  %8.2f\n", ResponseFrequency(j), Db(e.mResponseLeft[j]),
+    std::printf("  %10.1f  %8.2f  %8.2f\n", ResponsePointFrequency(j), Db(e.mResponseLeft[j]),
                 Db(e.mResponseRight[j]));
   const auto [minL, maxL] =
       std::minmax_element(std::begin(e.mResponseLeft), std::end(e.mResponseLeft));
@@ -132,9 +118,9 @@ int main() {
   std::printf("Orvanta Tressel engine demo\n\nExample filter bank:\n");
   for (int i = 0; i < static_cast<int>(std::size(kExample)); ++i) {
     const ExampleFilter& f = kExample[i];
-    e.mFilterFreq[i] = NormFreq(f.freqHz);
-    e.mFilterGain[i] = NormGain(f.gainDb);
-    e.mFilterWidth[i] = NormWidth(f.q);
+    e.mFilterFreq[i] = FrequencySetting(f.freqHz);
+    e.mFilterGain[i] = GainSetting(f.gainDb);
+    e.mFilterWidth[i] = WidthSetting(f.q);
     e.mFilterChannel[i] = f.channel;
     e.mFilterType[i] = f.type;
     std::printf("  filter %2d  %-10s  %4s  %7.0f Hz  %+5.1f dB  Q %.1f\n", i + 1, f.what,
@@ -153,7 +139,7 @@ int main() {
   PrintLevel("sweep (632 Hz, -20 dB)", RunMode(e, ModeSweep));
   e.mCrossfeedOn = 1.0;
   PrintLevel("equalizer + crossfeed", RunMode(e, ModeEQ));
-  e.mBypassAmp = std::pow(10.0, 3.0 * (0.9 - 1.0));
+  e.mBypassAmp = BypassAmplitude(0.9);
   PrintLevel("bypass (-6 dB level)", RunMode(e, ModeBypass));
   return 0;
 }

@@ -1,7 +1,8 @@
 #include "core/files/FilterListImport.h"
 
+#include "engine/Units.h"
+
 #include <charconv>
-#include <cmath>
 
 namespace tressel {
 namespace {
@@ -16,10 +17,6 @@ int KeywordType(uint8_t a, uint8_t b) {
   if (a == 'L' && b == 'S') return FilterLS;
   if (a == 'H' && b == 'S') return FilterHS;
   return -1;
-}
-
-double Clamp(double v, double lo, double hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
 }
 
 } // namespace
@@ -83,9 +80,9 @@ FilterList ScanFilterList(const uint8_t* bytes, std::size_t length) {
       if (out.mCount < kMaxFilters) {
         ImportedFilter& f = out.mFilters[out.mCount++];
         f.mType = type;
-        f.mFreq = std::log10(Clamp(fc, 20.0, 20000.0) / 20.0) / 3.0;
-        f.mGain = (Clamp(gain, -20.0, 20.0) + 20.0) / 40.0;
-        f.mWidth = std::log10(10.0 * Clamp(v, 0.1, 20.0)) / 2.3010299956639813;
+        f.mFreq = FrequencySetting(fc);
+        f.mGain = GainSetting(gain);
+        f.mWidth = WidthSetting(v);
       }
       field = 0;
       break;

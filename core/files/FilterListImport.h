@@ -18,11 +18,11 @@ namespace tressel {
 // and is read on to its end.
 inline constexpr int kImportTokenMax = 49;
 
-// One imported filter, in the bank's normalised encodings (each 0..1).
+// One imported filter, in the bank's normalised encodings (each 0..1; engine/Units.h).
 struct ImportedFilter {
-  double mFreq = 0.5;       // log10(Fc / 20) / 3, Fc clamped to 20..20000 Hz
-  double mGain = 0.5;       // (G + 20) / 40, G clamped to -20..20 dB
-  double mWidth = 0.85;     // log10(10 Q) / log10(200), Q clamped to 0.1..20
+  double mFreq = 0.5;       // FrequencySetting(Fc): log10(Fc / 20) / 3, Fc held to 20..20000 Hz
+  double mGain = 0.5;       // GainSetting(G): (G + 20) / 40, G held to -20..20 dB
+  double mWidth = 0.85;     // WidthSetting(Q): log10(10 Q) / log10(200), Q held to 0.1..20
   int32_t mType = FilterPK; // FilterPK, FilterLS or FilterHS
 };
 

@@ -1,5 +1,5 @@
 // The VST3 bundle's own entry points: the module hooks and GetPluginFactory.
-#include "core/PlugFactory.h"
+#include "core/module/Vst3PlugFactory.h"
 #include "framework/vst3/Vst3Entry.h"
 
 // Host thread, from the first ModuleEntry. Nothing to prepare on Linux.

@@ -18,6 +18,8 @@
 #include "engine/fast/FastPlan.h"
 #include "engine/fast/LaneBiquad.h"
 
+#include <algorithm>
+
 namespace {
 
 // Runs one group of G vectors (lanes base .. base + G N - 1, of which `real` hold filters) over
@@ -35,22 +37,16 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
   const int tailLane = (skew - (G - 1) * N) & (N - 1); // its lane in the last vector
   T z1[G], z2[G], x[G], laneIndex[G];
   VectorKind kind[G];
+  LoadGroupStates<V, G>(c, base, z1, z2);
   {
     alignas(64) double index[G * N];
     for (int l = 0; l < G * N; ++l)
       index[l] = l;
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      z1[g] = V::load(c.z1 + base + g * N);
-      z2[g] = V::load(c.z2 + base + g * N);
       x[g] = V::set1(0.0);
       laneIndex[g] = V::load(index + g * N);
-      int peaks = 0;
-      int lanes = 0;
-      for (int l = g * N; l < (g + 1) * N && l < real; ++l, ++lanes)
-        peaks += c.peaking[base + l] != 0 ? 1 : 0;
-      kind[g] = peaks == lanes ? VectorKind::Peaking
-                               : (peaks == 0 ? VectorKind::Shelf : VectorKind::Mixed);
+      kind[g] = KindOf(c.peaking + base, g * N, std::min((g + 1) * N, real));
     }
   }
   x[0] = V::shiftIn(V::set1(buf[0]), V::set1(0.0));
@@ -89,71 +85,20 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
       x[0] = V::shiftIn(V::set1(next), out[0]);
     }
   };
-
-  const int steps = n + skew;
-  if (skew <= n) {
-    int s = 0;
-    for (; s < skew; ++s)
-      step.template operator()<true>(s);
-    for (; s < n; ++s)
-      step.template operator()<false>(s);
-    for (; s < steps; ++s)
-      step.template operator()<true>(s);
-  } else {
-    for (int s = 0; s < steps; ++s)
-      step.template operator()<true>(s);
-  }
-#pragma GCC unroll 8
-  for (int g = 0; g < G; ++g) {
-    V::store(c.z1 + base + g * N, z1[g]);
-    V::store(c.z2 + base + g * N, z2[g]);
-  }
+  RunWavefront(step, n, skew);
+  StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Splits the channel's lanes into groups of at most MaxVectors vectors (as even as possible, so no
-// group is left with too few independent vectors to hide the latency of a step) and runs them in
-// cascade order.
+// Runs the channel's lanes in groups of at most MaxVectors vectors, in cascade order.
 template <class V, int MaxVectors, bool ByKind>
 void RunCascadeT(CascadeLanes& c, double* buf, int n) {
-  static_assert(MaxVectors >= 1 && MaxVectors <= 8);
   constexpr int N = V::N;
   const int vectors = (c.count + N - 1) / N;
   if (vectors == 0 || n <= 0) return;
-  const int groups = (vectors + MaxVectors - 1) / MaxVectors;
-  int lane = 0;
-  for (int gi = 0; gi < groups; ++gi) {
-    const int gv = vectors / groups + (gi < vectors % groups ? 1 : 0);
-    const int real = c.count - lane < gv * N ? c.count - lane : gv * N;
-    switch (gv) {
-    case 1:
-      RunGroupT<V, 1, ByKind>(c, lane, real, buf, n);
-      break;
-    case 2:
-      if constexpr (MaxVectors >= 2) RunGroupT<V, 2, ByKind>(c, lane, real, buf, n);
-      break;
-    case 3:
-      if constexpr (MaxVectors >= 3) RunGroupT<V, 3, ByKind>(c, lane, real, buf, n);
-      break;
-    case 4:
-      if constexpr (MaxVectors >= 4) RunGroupT<V, 4, ByKind>(c, lane, real, buf, n);
-      break;
-    case 5:
-      if constexpr (MaxVectors >= 5) RunGroupT<V, 5, ByKind>(c, lane, real, buf, n);
-      break;
-    case 6:
-      if constexpr (MaxVectors >= 6) RunGroupT<V, 6, ByKind>(c, lane, real, buf, n);
-      break;
-    case 7:
-      if constexpr (MaxVectors >= 7) RunGroupT<V, 7, ByKind>(c, lane, real, buf, n);
-      break;
-    case 8:
-      if constexpr (MaxVectors >= 8) RunGroupT<V, 8, ByKind>(c, lane, real, buf, n);
-      break;
-    default:
-      break;
-    }
-    lane += gv * N;
-  }
+  ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
+    const int lane = firstVector * N;
+    RunGroupT<V, G, ByKind>(c, lane, std::min(c.count - lane, G * N), buf, n);
+  });
 }
 
 // out = gain * out on both channels, and the running peak over |out| (a NaN never raises it).

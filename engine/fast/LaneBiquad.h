@@ -1,10 +1,14 @@
 #pragma once
-// One wavefront step of one vector of filter lanes, shared by the single-channel cascade
-// (CascadeKernel.h) and the stereo-pair cascade (PairCascadeKernel.h). The lane arithmetic and
-// its bit-identity argument are those described at the top of CascadeKernel.h.
+// What the single-channel cascade (CascadeKernel.h) and the stereo-pair cascade
+// (PairCascadeKernel.h) share: one wavefront step of one vector of filter lanes, the structure
+// of a vector, the states of a group, the run of the steps over a block and the split of a
+// cascade into groups. The lane arithmetic and its bit-identity argument are those described at
+// the top of CascadeKernel.h.
 // Included only by kernel translation units (after their target pragma); internal linkage.
 
 #include "engine/fast/FastPlan.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -59,6 +63,98 @@ LaneBiquadStep(const LaneCoefficients& c, const int l, const VectorKind kind,
     z2 = nz2;
   }
   return out;
+}
+
+// The structure of the filters first .. last - 1 of a vector (peaking[f] != 0: peaking); a
+// vector without filters counts as peaking.
+inline VectorKind KindOf(const int32_t* peaking, int first, int last) {
+  int peaks = 0;
+  int filters = 0;
+  for (int f = first; f < last; ++f, ++filters)
+    peaks += peaking[f] != 0 ? 1 : 0;
+  return peaks == filters ? VectorKind::Peaking
+                          : (peaks == 0 ? VectorKind::Shelf : VectorKind::Mixed);
+}
+
+// The states of the G vectors of a group from lane `base` of the arrays, and back.
+template <class V, int G, class Lanes>
+__attribute__((always_inline)) inline void LoadGroupStates(const Lanes& c, const int base,
+                                                           typename V::T* z1, typename V::T* z2) {
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g) {
+    z1[g] = V::load(c.z1 + base + g * V::N);
+    z2[g] = V::load(c.z2 + base + g * V::N);
+  }
+}
+template <class V, int G, class Lanes>
+__attribute__((always_inline)) inline void
+StoreGroupStates(Lanes& c, const int base, const typename V::T* z1, const typename V::T* z2) {
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g) {
+    V::store(c.z1 + base + g * V::N, z1[g]);
+    V::store(c.z2 + base + g * V::N, z2[g]);
+  }
+}
+
+// Runs the steps s = 0 .. n + skew - 1 of a wavefront whose last real filter lags the input by
+// skew frames: step.template operator()<Masked>(s), masked while some lane's frame s - lag lies
+// outside the block (the first skew and the last skew steps), unmasked in between.
+template <class Step>
+__attribute__((always_inline)) inline void RunWavefront(Step& step, const int n, const int skew) {
+  const int steps = n + skew;
+  if (skew <= n) {
+    int s = 0;
+    for (; s < skew; ++s)
+      step.template operator()<true>(s);
+    for (; s < n; ++s)
+      step.template operator()<false>(s);
+    for (; s < steps; ++s)
+      step.template operator()<true>(s);
+  } else {
+    for (int s = 0; s < steps; ++s)
+      step.template operator()<true>(s);
+  }
+}
+
+// Splits `vectors` vectors into groups of at most MaxVectors vectors (as even as possible, so no
+// group is left with too few independent vectors to hide the latency of a step) and runs them in
+// cascade order: run.template operator()<G>(firstVector) for a group of G vectors.
+template <int MaxVectors, class Run> inline void ForEachGroup(const int vectors, Run&& run) {
+  static_assert(MaxVectors >= 1 && MaxVectors <= 8);
+  const int groups = (vectors + MaxVectors - 1) / MaxVectors;
+  int first = 0;
+  for (int gi = 0; gi < groups; ++gi) {
+    const int gv = vectors / groups + (gi < vectors % groups ? 1 : 0);
+    switch (gv) {
+    case 1:
+      run.template operator()<1>(first);
+      break;
+    case 2:
+      if constexpr (MaxVectors >= 2) run.template operator()<2>(first);
+      break;
+    case 3:
+      if constexpr (MaxVectors >= 3) run.template operator()<3>(first);
+      break;
+    case 4:
+      if constexpr (MaxVectors >= 4) run.template operator()<4>(first);
+      break;
+    case 5:
+      if constexpr (MaxVectors >= 5) run.template operator()<5>(first);
+      break;
+    case 6:
+      if constexpr (MaxVectors >= 6) run.template operator()<6>(first);
+      break;
+    case 7:
+      if constexpr (MaxVectors >= 7) run.template operator()<7>(first);
+      break;
+    case 8:
+      if constexpr (MaxVectors >= 8) run.template operator()<8>(first);
+      break;
+    default:
+      break;
+    }
+    first += gv;
+  }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/fast/FastPlan.h"
 #include "engine/fast/LaneBiquad.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class V, int G, bool ByKind>
@@ -27,21 +29,15 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
   const int base = 2 * first;
   T z1[G], z2[G], x[G], filterIndex[G];
   VectorKind kind[G];
+  LoadGroupStates<V, G>(c, base, z1, z2);
   {
     alignas(64) double index[G * N];
     for (int l = 0; l < G * N; ++l)
       index[l] = l / 2;
     for (int g = 0; g < G; ++g) {
-      z1[g] = V::load(c.z1 + base + g * N);
-      z2[g] = V::load(c.z2 + base + g * N);
       x[g] = V::set1(0.0);
       filterIndex[g] = V::load(index + g * N);
-      int peaks = 0;
-      int filters = 0;
-      for (int f = g * F; f < (g + 1) * F && f < real; ++f, ++filters)
-        peaks += c.peaking[first + f] != 0 ? 1 : 0;
-      kind[g] = peaks == filters ? VectorKind::Peaking
-                                 : (peaks == 0 ? VectorKind::Shelf : VectorKind::Mixed);
+      kind[g] = KindOf(c.peaking + first, g * F, std::min((g + 1) * F, real));
     }
   }
   x[0] = V::pairInject(bufL[0], bufR[0], V::set1(0.0));
@@ -70,70 +66,20 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
       x[g] = V::pairShiftIn(out[g - 1], out[g]);
     x[0] = V::pairInject(nextL, nextR, out[0]);
   };
-
-  const int steps = n + skew;
-  if (skew <= n) {
-    int s = 0;
-    for (; s < skew; ++s)
-      step.template operator()<true>(s);
-    for (; s < n; ++s)
-      step.template operator()<false>(s);
-    for (; s < steps; ++s)
-      step.template operator()<true>(s);
-  } else {
-    for (int s = 0; s < steps; ++s)
-      step.template operator()<true>(s);
-  }
-#pragma GCC unroll 8
-  for (int g = 0; g < G; ++g) {
-    V::store(c.z1 + base + g * N, z1[g]);
-    V::store(c.z2 + base + g * N, z2[g]);
-  }
+  RunWavefront(step, n, skew);
+  StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Splits the cascade into groups of at most MaxVectors vectors, as even as possible, and runs
-// them in cascade order.
+// Runs the cascade in groups of at most MaxVectors vectors, in cascade order.
 template <class V, int MaxVectors, bool ByKind>
 void RunPairCascadeT(CascadePairs& c, double* bufL, double* bufR, int n) {
-  static_assert(MaxVectors >= 1 && MaxVectors <= 8);
   constexpr int F = V::N / 2;
   const int vectors = (c.count + F - 1) / F;
   if (vectors == 0 || n <= 0) return;
-  const int groups = (vectors + MaxVectors - 1) / MaxVectors;
-  int filter = 0;
-  for (int gi = 0; gi < groups; ++gi) {
-    const int gv = vectors / groups + (gi < vectors % groups ? 1 : 0);
-    const int real = c.count - filter < gv * F ? c.count - filter : gv * F;
-    switch (gv) {
-    case 1:
-      RunPairGroupT<V, 1, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 2:
-      if constexpr (MaxVectors >= 2) RunPairGroupT<V, 2, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 3:
-      if constexpr (MaxVectors >= 3) RunPairGroupT<V, 3, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 4:
-      if constexpr (MaxVectors >= 4) RunPairGroupT<V, 4, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 5:
-      if constexpr (MaxVectors >= 5) RunPairGroupT<V, 5, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 6:
-      if constexpr (MaxVectors >= 6) RunPairGroupT<V, 6, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 7:
-      if constexpr (MaxVectors >= 7) RunPairGroupT<V, 7, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    case 8:
-      if constexpr (MaxVectors >= 8) RunPairGroupT<V, 8, ByKind>(c, filter, real, bufL, bufR, n);
-      break;
-    default:
-      break;
-    }
-    filter += gv * F;
-  }
+  ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
+    const int filter = firstVector * F;
+    RunPairGroupT<V, G, ByKind>(c, filter, std::min(c.count - filter, G * F), bufL, bufR, n);
+  });
 }
 
 } // namespace

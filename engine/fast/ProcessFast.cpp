@@ -22,6 +22,41 @@ constexpr double kAllBits = std::bit_cast<double>(~uint64_t{0});
 // counters stay far from overflow whatever the frame count.
 constexpr int kPieceFrames = 8192;
 
+// A filter's coefficients in the lane encoding (engine/fast/FastPlan.h): a peaking filter has
+// b1 = -0.0, b2 = -b0 and the peaking masks.
+struct LaneEncoding {
+  double b0, b1, b2, a1, a2, keepShelf, keepPeak;
+};
+
+LaneEncoding EncodeLane(const EqualizerEngine& e, int i) {
+  const bool peaking = e.mFilterType[i] == FilterPK;
+  return {e.mCoefB0[i],
+          peaking ? -0.0 : e.mCoefB1[i],
+          peaking ? -e.mCoefB0[i] : e.mCoefB2[i],
+          e.mCoefA1[i],
+          e.mCoefA2[i],
+          peaking ? 0.0 : kAllBits,
+          peaking ? kAllBits : 0.0};
+}
+
+// Lane l of the arrays: the encoded coefficients and the states z1, z2.
+template <class Lanes> void SetLane(Lanes& c, int l, const LaneEncoding& k, double z1, double z2) {
+  c.b0[l] = k.b0;
+  c.b1[l] = k.b1;
+  c.b2[l] = k.b2;
+  c.a1[l] = k.a1;
+  c.a2[l] = k.a2;
+  c.keepShelf[l] = k.keepShelf;
+  c.keepPeak[l] = k.keepPeak;
+  c.z1[l] = z1;
+  c.z2[l] = z2;
+}
+
+// Lane l as an inert padding lane: zero coefficients in the shelf structure, states at rest.
+template <class Lanes> void SetInertLane(Lanes& c, int l) {
+  SetLane(c, l, {0.0, 0.0, 0.0, 0.0, 0.0, kAllBits, 0.0}, 0.0, 0.0);
+}
+
 // Lays out the active filters of one channel (0 left, 1 right) in cascade order, with their
 // states, and pads the lanes up to a whole vector of the widest kernel with inert lanes.
 void BuildLanes(const EqualizerEngine& e, int count, int channel, CascadeLanes& c) {
@@ -33,27 +68,15 @@ void BuildLanes(const EqualizerEngine& e, int count, int channel, CascadeLanes& 
     if (e.mFilterGain[i] == 0.5) continue;
     const int32_t ch = e.mFilterChannel[i];
     if (ch != ChannelLR && ch != own) continue;
-    const bool peaking = e.mFilterType[i] == FilterPK;
-    c.b0[n] = e.mCoefB0[i];
-    c.b1[n] = peaking ? -0.0 : e.mCoefB1[i];
-    c.b2[n] = peaking ? -e.mCoefB0[i] : e.mCoefB2[i];
-    c.a1[n] = e.mCoefA1[i];
-    c.a2[n] = e.mCoefA2[i];
-    c.keepShelf[n] = peaking ? 0.0 : kAllBits;
-    c.keepPeak[n] = peaking ? kAllBits : 0.0;
-    c.z1[n] = z1[i];
-    c.z2[n] = z2[i];
+    SetLane(c, n, EncodeLane(e, i), z1[i], z2[i]);
     c.filter[n] = i;
-    c.peaking[n] = peaking ? 1 : 0;
+    c.peaking[n] = e.mFilterType[i] == FilterPK ? 1 : 0;
     ++n;
   }
   c.count = n;
   const int padded = (n + 7) / 8 * 8;
   for (int l = n; l < padded; ++l) {
-    c.b0[l] = c.b1[l] = c.b2[l] = c.a1[l] = c.a2[l] = 0.0;
-    c.keepShelf[l] = kAllBits;
-    c.keepPeak[l] = 0.0;
-    c.z1[l] = c.z2[l] = 0.0;
+    SetInertLane(c, l);
     c.filter[l] = -1;
     c.peaking[l] = 0;
   }
@@ -74,41 +97,18 @@ void BuildPairs(const EqualizerEngine& e, int count, CascadePairs& c) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     if (e.mFilterGain[i] == 0.5 || e.mFilterChannel[i] != ChannelLR) continue;
-    const bool peaking = e.mFilterType[i] == FilterPK;
-    const double b0 = e.mCoefB0[i];
-    const double b1 = peaking ? -0.0 : e.mCoefB1[i];
-    const double b2 = peaking ? -b0 : e.mCoefB2[i];
-    const double a1 = e.mCoefA1[i];
-    const double a2 = e.mCoefA2[i];
-    const double keepShelf = peaking ? 0.0 : kAllBits;
-    const double keepPeak = peaking ? kAllBits : 0.0;
-    const double z1[2] = {e.mStateL1[i], e.mStateR1[i]};
-    const double z2[2] = {e.mStateL2[i], e.mStateR2[i]};
-    for (int side = 0; side < 2; ++side) {
-      const int l = 2 * n + side;
-      c.b0[l] = b0;
-      c.b1[l] = b1;
-      c.b2[l] = b2;
-      c.a1[l] = a1;
-      c.a2[l] = a2;
-      c.keepShelf[l] = keepShelf;
-      c.keepPeak[l] = keepPeak;
-      c.z1[l] = z1[side];
-      c.z2[l] = z2[side];
-    }
+    const LaneEncoding k = EncodeLane(e, i);
+    SetLane(c, 2 * n, k, e.mStateL1[i], e.mStateL2[i]);
+    SetLane(c, 2 * n + 1, k, e.mStateR1[i], e.mStateR2[i]);
     c.filter[n] = i;
-    c.peaking[n] = peaking ? 1 : 0;
+    c.peaking[n] = e.mFilterType[i] == FilterPK ? 1 : 0;
     ++n;
   }
   c.count = n;
   const int padded = (n + 3) / 4 * 4;
   for (int f = n; f < padded; ++f) {
-    for (int l = 2 * f; l < 2 * f + 2; ++l) {
-      c.b0[l] = c.b1[l] = c.b2[l] = c.a1[l] = c.a2[l] = 0.0;
-      c.keepShelf[l] = kAllBits;
-      c.keepPeak[l] = 0.0;
-      c.z1[l] = c.z2[l] = 0.0;
-    }
+    SetInertLane(c, 2 * f);
+    SetInertLane(c, 2 * f + 1);
     c.filter[f] = -1;
     c.peaking[f] = 0;
   }

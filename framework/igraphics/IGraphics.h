@@ -8,6 +8,7 @@
 
 #include "framework/igraphics/IBitmap.h"
 #include "framework/igraphics/IControl.h"
+#include "framework/iplug/IEditorSurface.h"
 #include "framework/iplug/IPlugStructs.h"
 #include "framework/lice/LICE_Bitmap.h"
 #include "framework/platform/IPlatform.h"
@@ -19,7 +20,7 @@
 class IPlugBase;
 class WDL_String;
 
-class IGraphics : public ITextEntryReceiver {
+class IGraphics : public IEditorSurface, public ITextEntryReceiver {
 public:
   // Redraw passes per second when the frame-rate argument is 0 or less.
   static constexpr int kDefaultFPS = 25;
@@ -58,10 +59,12 @@ public:
 
   // From the plug-in base. ---------------------------------------------------------------
 
+  // This surface (what the plug-in base hands out as GetGUI).
+  IGraphics* Graphics() override { return this; }
   // Pushes value into every control bound to paramIdx with IControl::SetValueFromPlug; a plain
   // value (normalized false) is first normalised by the plug-in's parameter. Any thread that
   // holds the plug-in lock (the plug-in base calls it so).
-  void SetParameterFromPlug(int paramIdx, double value, bool normalized);
+  void SetParameterFromPlug(int paramIdx, double value, bool normalized) override;
   // Marks every control dirty (no host is informed).
   void SetAllControlsDirty();
 

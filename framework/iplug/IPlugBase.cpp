@@ -1,7 +1,5 @@
 #include "framework/iplug/IPlugBase.h"
 
-#include "framework/igraphics/IGraphics.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -101,14 +99,14 @@ IParam* IPlugBase::GetParam(int idx) const {
   return const_cast<IParam*>(&mParams[static_cast<size_t>(idx)]);
 }
 
-void IPlugBase::PushParamsToGraphics(IGraphics* pGraphics) {
+void IPlugBase::PushParamsToGraphics(IEditorSurface* pGraphics) {
   for (int i = 0; i < NParams(); ++i)
     pGraphics->SetParameterFromPlug(i, mParams[static_cast<size_t>(i)].GetNormalized(), true);
 }
 
-void IPlugBase::AttachGraphics(IGraphics* pGraphics) {
+void IPlugBase::AttachGraphics(IEditorSurface* pGraphics) {
   if (!pGraphics || pGraphics == mGraphics) return;
-  IGraphics* old = nullptr;
+  IEditorSurface* old = nullptr;
   {
     WDL_MutexLock lock(&mMutex);
     PushParamsToGraphics(pGraphics);

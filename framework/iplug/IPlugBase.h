@@ -12,6 +12,7 @@
 #pragma once
 
 #include "framework/iplug/ByteChunk.h"
+#include "framework/iplug/IEditorSurface.h"
 #include "framework/iplug/IParam.h"
 #include "framework/iplug/IPlugConstants.h"
 #include "framework/iplug/IPlugPreset.h"
@@ -21,8 +22,6 @@
 
 #include <atomic>
 #include <vector>
-
-class IGraphics;
 
 class IPlugBase {
 public:
@@ -81,12 +80,12 @@ public:
 
   // Editor surface. ------------------------------------------------------------------------
 
-  // Takes ownership of pGraphics (null: nothing). Under the lock, pushes every parameter's
-  // normalised value into the controls bound to it (their first value, hence their default),
-  // then keeps the surface; a surface attached before is deleted. Host/editor thread.
-  virtual void AttachGraphics(IGraphics* pGraphics);
+  // Takes ownership of pGraphics (an IGraphics; null: nothing). Under the lock, pushes every
+  // parameter's normalised value into the controls bound to it (their first value, hence their
+  // default), then keeps the surface; a surface attached before is deleted. Host/editor thread.
+  virtual void AttachGraphics(IEditorSurface* pGraphics);
   // The editor surface, or null. Not owned by the caller.
-  IGraphics* GetGUI() const { return mGraphics; }
+  IGraphics* GetGUI() const { return mGraphics ? mGraphics->Graphics() : nullptr; }
   // Pushes every parameter's normalised value into its controls, under the lock. Any thread.
   void RedrawParamControls();
   // A control changed parameter paramIdx to normalizedValue: stores it (clamped) under the
@@ -212,10 +211,10 @@ private:
   void ProcessBuffersT(T** inputs, int nInputs, T** outputs, int nOutputs, int nFrames);
   template <class T>
   void PassThroughT(T** inputs, int nInputs, T** outputs, int nOutputs, int nFrames);
-  void PushParamsToGraphics(IGraphics* pGraphics);
+  void PushParamsToGraphics(IEditorSurface* pGraphics);
   void AllocScratch(int frames);
 
-  IGraphics* mGraphics = nullptr;
+  IEditorSurface* mGraphics = nullptr;
   std::vector<IParam> mParams;
   WDL_PtrList<IPreset> mPresets;
   // Written under the lock; atomic so that hosts may ask for it from any thread.

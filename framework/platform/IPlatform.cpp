@@ -1,21 +1,16 @@
 #include "framework/platform/IPlatform.h"
 
-#include "framework/platform/LinuxPlatform.h"
+#include "framework/platform/BuiltInPlatform.h"
 
 #include <atomic>
 
 namespace {
 std::atomic<IPlatform*> gCurrent{nullptr};
-
-IPlatform* BuiltIn() {
-  static LinuxPlatform platform;
-  return &platform;
-}
 } // namespace
 
 IPlatform* IPlatform::Current() {
   IPlatform* p = gCurrent.load(std::memory_order_acquire);
-  return p ? p : BuiltIn();
+  return p ? p : &BuiltInPlatform();
 }
 
 void IPlatform::SetCurrent(IPlatform* p) {

@@ -37,8 +37,8 @@ IPlugVST::IPlugVST(IPlugInstanceInfo instanceInfo, int nParams, const char* chan
   mEffect.object = this;
   mEffect.uniqueID = GetUniqueID();
   mEffect.version = GetEffectVersion(true);
-  mEffect.processReplacing = &IPlugVST::ProcessReplacingEntry;
-  mEffect.processDoubleReplacing = &IPlugVST::ProcessDoubleReplacingEntry;
+  mEffect.processReplacing = &IPlugVST::ProcessReplacingEntry<float>;
+  mEffect.processDoubleReplacing = &IPlugVST::ProcessReplacingEntry<double>;
 
   mEditRect.top = 0;
   mEditRect.left = 0;
@@ -96,7 +96,7 @@ bool IPlugVST::PopupHostContextMenuForParam(int /*paramIdx*/, int /*x*/, int /*y
   return false;
 }
 
-void IPlugVST::AttachGraphics(IGraphics* pGraphics) {
+void IPlugVST::AttachGraphics(IEditorSurface* pGraphics) {
   IPlugBase::AttachGraphics(pGraphics);
   IGraphics* gui = GetGUI();
   if (!gui) return;
@@ -130,19 +130,9 @@ void TRESSEL_VST2_CALL IPlugVST::ProcessEntry(vst2::Effect* effect, float** inpu
   }
 }
 
-void TRESSEL_VST2_CALL IPlugVST::ProcessReplacingEntry(vst2::Effect* effect, float** inputs,
-                                                       float** outputs, vst2::Int32 frames) {
-  IPlugVST* plug = FromEffect(effect);
-  if (!plug || frames <= 0) return;
-  try {
-    plug->ProcessBuffers(inputs, inputs ? plug->NInChannels() : 0, outputs,
-                         outputs ? plug->NOutChannels() : 0, frames);
-  } catch (...) {
-  }
-}
-
-void TRESSEL_VST2_CALL IPlugVST::ProcessDoubleReplacingEntry(vst2::Effect* effect, double** inputs,
-                                                             double** outputs, vst2::Int32 frames) {
+template <class Sample>
+void TRESSEL_VST2_CALL IPlugVST::ProcessReplacingEntry(vst2::Effect* effect, Sample** inputs,
+                                                       Sample** outputs, vst2::Int32 frames) {
   IPlugVST* plug = FromEffect(effect);
   if (!plug || frames <= 0) return;
   try {

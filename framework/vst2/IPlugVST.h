@@ -57,7 +57,7 @@ public:
   // false. Editor thread.
   bool PopupHostContextMenuForParam(int paramIdx, int x, int y) override;
   // Keeps the surface (IPlugBase) and announces an editor of the surface's size. Host thread.
-  void AttachGraphics(IGraphics* pGraphics) override;
+  void AttachGraphics(IEditorSurface* pGraphics) override;
 
   // The host's callback, or null. Any thread.
   vst2::HostCallback GetHostCallback() const { return mHostCallback; }
@@ -77,10 +77,10 @@ private:
                                                         void* ptr, float opt);
   static void TRESSEL_VST2_CALL ProcessEntry(vst2::Effect* effect, float** inputs, float** outputs,
                                              vst2::Int32 frames);
-  static void TRESSEL_VST2_CALL ProcessReplacingEntry(vst2::Effect* effect, float** inputs,
-                                                      float** outputs, vst2::Int32 frames);
-  static void TRESSEL_VST2_CALL ProcessDoubleReplacingEntry(vst2::Effect* effect, double** inputs,
-                                                            double** outputs, vst2::Int32 frames);
+  // The replacing calls, 32-bit (float) and 64-bit (double) samples.
+  template <class Sample>
+  static void TRESSEL_VST2_CALL ProcessReplacingEntry(vst2::Effect* effect, Sample** inputs,
+                                                      Sample** outputs, vst2::Int32 frames);
   static void TRESSEL_VST2_CALL SetParameterEntry(vst2::Effect* effect, vst2::Int32 index,
                                                   float value);
   static float TRESSEL_VST2_CALL GetParameterEntry(vst2::Effect* effect, vst2::Int32 index);

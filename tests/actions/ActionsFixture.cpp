@@ -13,19 +13,19 @@ struct Spot {
 };
 // The hot spots of the editor's buttons.
 const Spot kSpots[] = {
-    {Help, {555, 23, 603, 44}},
-    {About, {611, 23, 659, 44}},
-    {Import, {667, 23, 717, 44}},
-    {Save, {555, 54, 632, 75}},
-    {Load, {640, 54, 717, 75}},
-    {PreviousFilter, {86, 474, 107, 495}},
-    {NextFilter, {137, 474, 158, 495}},
-    {SetFilterFrequency, {258, 474, 366, 495}},
-    {ResetCurrentFilter, {384, 474, 492, 495}},
-    {ResetAllFilters, {510, 474, 618, 495}},
-    {Undo, {636, 474, 666, 495}},
-    {Redo, {684, 474, 714, 495}},
-    {RestoreDefault, {574, 560, 702, 581}},
+    {action::Help, {555, 23, 603, 44}},
+    {action::About, {611, 23, 659, 44}},
+    {action::Import, {667, 23, 717, 44}},
+    {action::Save, {555, 54, 632, 75}},
+    {action::Load, {640, 54, 717, 75}},
+    {action::PreviousFilter, {86, 474, 107, 495}},
+    {action::NextFilter, {137, 474, 158, 495}},
+    {action::SetFilterFrequency, {258, 474, 366, 495}},
+    {action::ResetCurrentFilter, {384, 474, 492, 495}},
+    {action::ResetAllFilters, {510, 474, 618, 495}},
+    {action::Undo, {636, 474, 666, 495}},
+    {action::Redo, {684, 474, 714, 495}},
+    {action::RestoreDefault, {574, 560, 702, 581}},
 };
 constexpr double kSentinel = -12345.0;
 } // namespace

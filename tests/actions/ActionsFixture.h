@@ -1,4 +1,4 @@
-// The plug-in with its editor and a recording VST3 host (tests/editor/Vst3Fixture.h), plus
+// The plug-in with its editor and a recording VST3 host (tests/support/Vst3Fixture.h), plus
 // what a listener does on the editor: press the buttons, pick radio buttons, drag and release
 // the faders, type into the entry boxes, and what the audio thread does to the clip lamp. The
 // observations read the plug-in's state, its controls and the host log.
@@ -10,7 +10,7 @@
 
 #include "core/IPlugEffect.h"
 #include "editor/AlgDisplayN.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 namespace actionstest {
 

@@ -13,6 +13,7 @@
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/ITextControl.h"
 #include "tests/actions/ActionsFixture.h"
+#include "tests/support/Digest.h"
 
 using Params = std::set<int>;
 
@@ -42,14 +43,15 @@ double ExpectedCrossfeedCoef(double freq, double rate) {
 TEST_F(ActionsTest, NumbersWithoutAnActionDoNothing) {
   // Some state away from the defaults first, so that a stray reset would show.
   GainFaderClick(300);
-  Button(NextFilter);
+  Button(action::NextFilter);
   auto shown = [this] {
     std::vector<bool> v;
     for (int i = 0; i < Gui()->GetNControls(); ++i)
       v.push_back(!Gui()->GetControl(i)->IsHidden());
     return v;
   };
-  for (int id : {int{SweepOut}, 23, 25, 26, 33, 99, 102, 104, 150, 199, 201, -1, -200, 1 << 30}) {
+  for (int id :
+       {int{action::SweepOut}, 23, 25, 26, 33, 99, 102, 104, 150, 199, 201, -1, -200, 1 << 30}) {
     SCOPED_TRACE(id);
     const Globals before = Read(*plug);
     const FilterBank bank = *plug;
@@ -101,17 +103,50 @@ TEST_F(ActionsTest, PressOnThePlotMovesTheSweepAndTellsTheHost) {
   const double pos = 333.0 / 667.0;
   EXPECT_EQ(plug->mSweepPosition, pos);
   EXPECT_EQ(plug->mSweepFader->GetValue(), pos);
-  EXPECT_EQ(Param(Sweep), pos);
-  EXPECT_EQ(Told(Take()), Params{Sweep});
+  EXPECT_EQ(Param(action::Sweep), pos);
+  EXPECT_EQ(Told(Take()), Params{action::Sweep});
   EXPECT_DOUBLE_EQ(plug->mSweepFreqTarget, 20.0 * std::pow(10.0, 3.0 * pos));
   // SetFilterFrequency moves the current filter there.
   Mark();
-  Button(SetFilterFrequency);
+  Button(action::SetFilterFrequency);
   EXPECT_EQ(plug->mFilterFreq[0], pos);
   EXPECT_EQ(plug->mUndoCursor, 1);
   EXPECT_EQ(plug->mUndoFreq[1], pos);
   EXPECT_TRUE(Designed());
   EXPECT_TRUE(PresetNameCleared());
+}
+
+// Golden digest of the values the global actions derive: the levels, sweep, crossfeed and
+// output gain faders over a table of positions (the crossfeed at two rates), the crossfeed
+// reset, presses on the plot over and beside it, and the clip lamp's action after a few peaks.
+TEST_F(ActionsTest, GlobalActionsDeriveTheGoldenBits) {
+  testsupport::Digest d;
+  auto add = [&] {
+    d.Value(plug->mSweepAmpTarget).Value(plug->mBypassAmp).Value(plug->mSweepPosition);
+    d.Value(plug->mSweepFreqTarget).Value(plug->mCrossfeedFreq).Value(plug->mCrossfeedCoef);
+    d.Value(plug->mOutputGain).Value(plug->mOutputGainNorm).Text(plug->mOutputGainString);
+  };
+  for (double rate : {44100.0, 96000.0}) {
+    plug->mDspSampleRate = rate;
+    for (double v : {0.0, 0.0001, 0.123456789, 0.25, 0.5, 0.61803398875, 0.8, 0.9999, 1.0}) {
+      for (int slot : {action::SweepSignalVolume, action::BypassSignalVolume, action::Sweep,
+                       action::Crossfeed, action::OutputGain}) {
+        plug->GetParam(slot)->Set(v);
+        plug->from_GUI(slot);
+      }
+      add();
+    }
+    plug->from_GUI(action::RestoreDefault);
+    add();
+  }
+  for (int x : {49, 50, 300, 382, 715, 716, 717, 0, -100, 1000})
+    plug->from_drawing(x, 200), add();
+  for (double peak : {1.0001, 1.2, 3.0, 100.0}) {
+    plug->mClipPeak = peak;
+    plug->from_GUI(action::ClipIndicatorClicked);
+    add();
+  }
+  EXPECT_EQ(d.Hex(), "0x4570667792e66252");
 }
 
 TEST_F(ActionsTest, LevelsAndModeChangeOnlyTheirSettings) {
@@ -156,8 +191,8 @@ TEST_F(ActionsTest, CrossfeedFaderSwitchAndReset) {
   // At the middle already: RestoreDefault only copies the setting.
   Mark();
   Take();
-  Button(RestoreDefault);
-  EXPECT_EQ(Told(Take(), RestoreDefault), Params{});
+  Button(action::RestoreDefault);
+  EXPECT_EQ(Told(Take(), action::RestoreDefault), Params{});
   EXPECT_EQ(plug->mCrossfeed, 0.5);
   EXPECT_FALSE(CrossfeedUpdated());
   EXPECT_FALSE(PresetNameCleared());
@@ -174,11 +209,11 @@ TEST_F(ActionsTest, CrossfeedFaderSwitchAndReset) {
   // Away from the middle: the fader jumps back and the host hears of it.
   Mark();
   Take();
-  Button(RestoreDefault);
-  EXPECT_EQ(Told(Take(), RestoreDefault), Params{Crossfeed});
+  Button(action::RestoreDefault);
+  EXPECT_EQ(Told(Take(), action::RestoreDefault), Params{action::Crossfeed});
   EXPECT_EQ(plug->mCrossfeed, 0.5);
   EXPECT_EQ(plug->mCrossfeedFader->GetValue(), 0.5);
-  EXPECT_EQ(Param(Crossfeed), 0.5);
+  EXPECT_EQ(Param(action::Crossfeed), 0.5);
   EXPECT_NEAR(plug->mCrossfeedFreq, 632.46, 0.005);
   EXPECT_DOUBLE_EQ(plug->mCrossfeedCoef, ExpectedCrossfeedCoef(plug->mCrossfeedFreq, rate));
   EXPECT_TRUE(PresetNameCleared());
@@ -205,7 +240,7 @@ TEST_F(ActionsTest, AboutPageIsShownAndHiddenAsAWhole) {
   };
   ASSERT_EQ(shown(), 0);
   for (int round = 0; round < 2; ++round) {
-    Button(About);
+    Button(action::About);
     EXPECT_EQ(shown(), 3);
   }
   EXPECT_STREQ(plug->mVersionText->GetTextString(), "1.5.2");
@@ -218,6 +253,6 @@ TEST_F(ActionsTest, AboutPageIsShownAndHiddenAsAWhole) {
   EXPECT_EQ(shown(), 0);
   EXPECT_EQ(plug->mSweepPosition, sweep);
   EXPECT_FALSE(PresetNameCleared());
-  plug->from_GUI(AboutClose);
+  plug->from_GUI(action::AboutClose);
   EXPECT_EQ(shown(), 0);
 }

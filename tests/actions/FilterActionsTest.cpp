@@ -83,10 +83,10 @@ TEST_F(ActionsTest, SteppingStopsAtTheEndsAndStillRecords) {
     int expected;
     const char* box;
   } cases[] = {
-      {"next from 98", "98", NextFilter, 98, "99"},
-      {"next at the last filter", "99", NextFilter, 98, "99"},
-      {"previous from 2", "2", PreviousFilter, 0, "1"},
-      {"previous at the first filter", "1", PreviousFilter, 0, "1"},
+      {"next from 98", "98", action::NextFilter, 98, "99"},
+      {"next at the last filter", "99", action::NextFilter, 98, "99"},
+      {"previous from 2", "2", action::PreviousFilter, 0, "1"},
+      {"previous at the first filter", "1", action::PreviousFilter, 0, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,16 +113,17 @@ TEST_F(ActionsTest, SelectingAFilterShowsItsSettings) {
   WidthFaderClick(60);
   ChannelButton(2);
   TypeButton(1);
-  Button(NextFilter);
+  Button(action::NextFilter);
   EXPECT_FALSE(LampShown());
   Take();
-  Button(PreviousFilter);
-  EXPECT_EQ(Told(Take(), PreviousFilter), (Params{Gain, Width, ChannelSelect, FilterTypeSelect}));
+  Button(action::PreviousFilter);
+  EXPECT_EQ(Told(Take(), action::PreviousFilter),
+            (Params{action::Gain, action::Width, action::ChannelSelect, action::FilterTypeSelect}));
   EXPECT_TRUE(LampShown());
   EXPECT_EQ(plug->mGainFader->GetValue(), FaderValueAt(300));
-  EXPECT_EQ(Param(Width), FaderValueAt(60));
-  EXPECT_EQ(Param(ChannelSelect), 1.0);
-  EXPECT_EQ(Param(FilterTypeSelect), 0.5);
+  EXPECT_EQ(Param(action::Width), FaderValueAt(60));
+  EXPECT_EQ(Param(action::ChannelSelect), 1.0);
+  EXPECT_EQ(Param(action::FilterTypeSelect), 0.5);
 }
 
 TEST_F(ActionsTest, ResetCurrentFilterKeepsTheNumberBox) {
@@ -131,24 +132,24 @@ TEST_F(ActionsTest, ResetCurrentFilterKeepsTheNumberBox) {
   WidthFaderClick(60);
   ChannelButton(1);
   TypeButton(2);
-  Button(NextFilter);
+  Button(action::NextFilter);
   GainFaderClick(100); // filter 6 edited: the reset leaves it
-  Button(PreviousFilter);
+  Button(action::PreviousFilter);
   ASSERT_EQ(plug->mCurrentFilter, 4);
   Type(plug->mFilterNumberEntry, "05"); // the box shows the typed text again
   Mark();
   const int cursor = plug->mUndoCursor;
   Take();
-  Button(ResetCurrentFilter);
-  EXPECT_EQ(Told(Take(), ResetCurrentFilter),
-            (Params{Gain, Width, ChannelSelect, FilterTypeSelect}));
+  Button(action::ResetCurrentFilter);
+  EXPECT_EQ(Told(Take(), action::ResetCurrentFilter),
+            (Params{action::Gain, action::Width, action::ChannelSelect, action::FilterTypeSelect}));
   EXPECT_EQ(Filter(4), kFresh);
   EXPECT_EQ(Filter(5).gain, FaderValueAt(100));
   EXPECT_FALSE(LampShown());
-  EXPECT_EQ(Param(Gain), 0.5);
-  EXPECT_EQ(Param(Width), 0.85);
-  EXPECT_EQ(Param(ChannelSelect), 0.0);
-  EXPECT_EQ(Param(FilterTypeSelect), 0.0);
+  EXPECT_EQ(Param(action::Gain), 0.5);
+  EXPECT_EQ(Param(action::Width), 0.85);
+  EXPECT_EQ(Param(action::ChannelSelect), 0.0);
+  EXPECT_EQ(Param(action::FilterTypeSelect), 0.0);
   EXPECT_STREQ(plug->mFilterNumberEntry->mDisplayText.Get(), "05");
   EXPECT_EQ(plug->mUndoCursor, cursor + 1);
   EXPECT_TRUE(Designed());
@@ -157,14 +158,14 @@ TEST_F(ActionsTest, ResetCurrentFilterKeepsTheNumberBox) {
   // Reset all: every filter fresh, filter 1 current and shown, history of one entry.
   GainFaderClick(300);
   Mark();
-  Button(ResetAllFilters);
+  Button(action::ResetAllFilters);
   for (int i = 0; i < 99; ++i)
     ASSERT_EQ(Filter(i), kFresh) << i;
   EXPECT_EQ(plug->mCurrentFilter, 0);
   EXPECT_STREQ(plug->mFilterNumberEntry->mDisplayText.Get(), "1");
   EXPECT_EQ(plug->mUndoCursor, plug->mUndoFloor);
   EXPECT_EQ(plug->mUndoTop, plug->mUndoFloor);
-  EXPECT_EQ(Param(Gain), 0.5);
+  EXPECT_EQ(Param(action::Gain), 0.5);
   EXPECT_TRUE(Designed());
   EXPECT_TRUE(PresetNameCleared());
 }

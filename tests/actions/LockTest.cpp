@@ -18,29 +18,30 @@ TEST_F(ActionsTest, ActionsWaitForThePluginLock) {
     std::function<void()> act;
     std::function<bool()> changed;
   } cases[] = {
-      {"gain entry", GainEntry, [&] { Type(plug->mGainEntry, "6"); },
+      {"gain entry", action::GainEntry, [&] { Type(plug->mGainEntry, "6"); },
        [&] { return plug->mFilterGain[0] != 0.5; }},
-      {"filter number entry", FilterNumberEntry, [&] { Type(plug->mFilterNumberEntry, "12"); },
-       [&] { return plug->mCurrentFilter != 0; }},
-      {"channel group", ChannelSelect, [&] { ChannelButton(2); },
+      {"filter number entry", action::FilterNumberEntry,
+       [&] { Type(plug->mFilterNumberEntry, "12"); }, [&] { return plug->mCurrentFilter != 0; }},
+      {"channel group", action::ChannelSelect, [&] { ChannelButton(2); },
        [&] { return plug->mFilterChannel[0] != ChannelLR; }},
-      {"gain fader", Gain, [&] { Press(300, 445); }, [&] { return plug->mFilterGain[0] != 0.5; }},
-      {"fader released", FaderReleased, [&] { Release(300, 445); },
+      {"gain fader", action::Gain, [&] { Press(300, 445); },
+       [&] { return plug->mFilterGain[0] != 0.5; }},
+      {"fader released", action::FaderReleased, [&] { Release(300, 445); },
        [&] { return plug->mUndoCursor != 0; }},
-      {"next filter", NextFilter, [&] { Button(NextFilter); },
+      {"next filter", action::NextFilter, [&] { Button(action::NextFilter); },
        [&] { return plug->mCurrentFilter != 0; }},
-      {"reset all", ResetAllFilters, [&] { Button(ResetAllFilters); },
+      {"reset all", action::ResetAllFilters, [&] { Button(action::ResetAllFilters); },
        [&] { return plug->mFilterGain[0] == 0.5; }},
-      {"output gain", OutputGain, [&] { HostThenNudge(plug->mOutputGainFader, 0.5); },
+      {"output gain", action::OutputGain, [&] { HostThenNudge(plug->mOutputGainFader, 0.5); },
        [&] { return plug->mOutputGain != 1.0; }},
-      {"crossfeed reset", RestoreDefault, [&] { Button(RestoreDefault); },
+      {"crossfeed reset", action::RestoreDefault, [&] { Button(action::RestoreDefault); },
        [&] { return plug->mCrossfeed == 0.5; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.action == ResetAllFilters) GainFaderClick(100);
-    if (c.action == RestoreDefault) Click(215 + 6, 570);
-    if (c.action == FaderReleased) Press(300, 445);
+    if (c.action == action::ResetAllFilters) GainFaderClick(100);
+    if (c.action == action::RestoreDefault) Click(215 + 6, 570);
+    if (c.action == action::FaderReleased) Press(300, 445);
     ASSERT_FALSE(c.changed());
     std::atomic<bool> grab{false}, held{false}, changedWhileHeld{false};
     std::thread holder([&] {
@@ -63,7 +64,7 @@ TEST_F(ActionsTest, ActionsWaitForThePluginLock) {
     holder.join();
     EXPECT_FALSE(changedWhileHeld.load());
     EXPECT_TRUE(c.changed());
-    Button(ResetAllFilters);
+    Button(action::ResetAllFilters);
     HostThenNudge(plug->mOutputGainFader, 1.0);
   }
 }

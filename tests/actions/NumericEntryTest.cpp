@@ -10,6 +10,8 @@
 
 #include "editor/IMyFaderControl.h"
 #include "tests/actions/ActionsFixture.h"
+#include "tests/support/Digest.h"
+#include "tests/support/EntryGoldens.h"
 #include "tests/wdl/CommaLocale.h"
 
 using Settings = actionstest::FilterSettings;
@@ -35,59 +37,59 @@ struct Entry {
 
 const Entry kEntries[] = {
     // The filter number: one digit 1..9, or two digits not both 0 (the rest ignored).
-    {FilterNumberEntry, "7", 6},
-    {FilterNumberEntry, "07", 6},
-    {FilterNumberEntry, "123", 11},
-    {FilterNumberEntry, "99", 98},
-    {FilterNumberEntry, "10", 9},
-    {FilterNumberEntry, "1", 0},
-    {FilterNumberEntry, "0", -1},
-    {FilterNumberEntry, "00", -1},
-    {FilterNumberEntry, "009", -1},
-    {FilterNumberEntry, " 7", -1},
-    {FilterNumberEntry, "7 ", -1},
-    {FilterNumberEntry, "7a", -1},
-    {FilterNumberEntry, "a7", -1},
-    {FilterNumberEntry, "-7", -1},
-    {FilterNumberEntry, "", -1},
+    {action::FilterNumberEntry, "7", 6},
+    {action::FilterNumberEntry, "07", 6},
+    {action::FilterNumberEntry, "123", 11},
+    {action::FilterNumberEntry, "99", 98},
+    {action::FilterNumberEntry, "10", 9},
+    {action::FilterNumberEntry, "1", 0},
+    {action::FilterNumberEntry, "0", -1},
+    {action::FilterNumberEntry, "00", -1},
+    {action::FilterNumberEntry, "009", -1},
+    {action::FilterNumberEntry, " 7", -1},
+    {action::FilterNumberEntry, "7 ", -1},
+    {action::FilterNumberEntry, "7a", -1},
+    {action::FilterNumberEntry, "a7", -1},
+    {action::FilterNumberEntry, "-7", -1},
+    {action::FilterNumberEntry, "", -1},
     // Frequency in Hz, 20..20000.
-    {FrequencyEntry, "1000", 0.5663233347786729},
-    {FrequencyEntry, "1e3", 0.5663233347786729},
-    {FrequencyEntry, "0x3e8", 0.5663233347786729},
-    {FrequencyEntry, " \t1000", 0.5663233347786729},
-    {FrequencyEntry, "100Hz", Freq(100.0)},
-    {FrequencyEntry, "1.5e2x", Freq(150.0)},
-    {FrequencyEntry, "10", 0.0},
-    {FrequencyEntry, "25000", 1.0},
-    {FrequencyEntry, "1e999", 1.0},
-    {FrequencyEntry, "inf", 1.0},
-    {FrequencyEntry, "-INFINITY", 0.0},
-    {FrequencyEntry, "nan", kNone},
-    {FrequencyEntry, "NAN(12)", kNone},
-    {FrequencyEntry, "", kNone},
-    {FrequencyEntry, "   ", kNone},
-    {FrequencyEntry, "abc", kNone},
-    {FrequencyEntry, "Hz100", kNone},
-    {FrequencyEntry, "- 5", kNone},
-    {FrequencyEntry, ".", kNone},
+    {action::FrequencyEntry, "1000", 0.5663233347786729},
+    {action::FrequencyEntry, "1e3", 0.5663233347786729},
+    {action::FrequencyEntry, "0x3e8", 0.5663233347786729},
+    {action::FrequencyEntry, " \t1000", 0.5663233347786729},
+    {action::FrequencyEntry, "100Hz", Freq(100.0)},
+    {action::FrequencyEntry, "1.5e2x", Freq(150.0)},
+    {action::FrequencyEntry, "10", 0.0},
+    {action::FrequencyEntry, "25000", 1.0},
+    {action::FrequencyEntry, "1e999", 1.0},
+    {action::FrequencyEntry, "inf", 1.0},
+    {action::FrequencyEntry, "-INFINITY", 0.0},
+    {action::FrequencyEntry, "nan", kNone},
+    {action::FrequencyEntry, "NAN(12)", kNone},
+    {action::FrequencyEntry, "", kNone},
+    {action::FrequencyEntry, "   ", kNone},
+    {action::FrequencyEntry, "abc", kNone},
+    {action::FrequencyEntry, "Hz100", kNone},
+    {action::FrequencyEntry, "- 5", kNone},
+    {action::FrequencyEntry, ".", kNone},
     // Gain in dB, -20..20.
-    {GainEntry, "-6", 0.35},
-    {GainEntry, "0", 0.5},
-    {GainEntry, "1.5", 21.5 / 40.0},
-    {GainEntry, "1,5", 21.0 / 40.0}, // reads 1: the comma ends the number in every locale
-    {GainEntry, "+3dB", 23.0 / 40.0},
-    {GainEntry, "30", 1.0},
-    {GainEntry, "-40", 0.0},
-    {GainEntry, "-0x1p2", 16.0 / 40.0},
-    {GainEntry, "dB", kNone},
+    {action::GainEntry, "-6", 0.35},
+    {action::GainEntry, "0", 0.5},
+    {action::GainEntry, "1.5", 21.5 / 40.0},
+    {action::GainEntry, "1,5", 21.0 / 40.0}, // reads 1: the comma ends the number in every locale
+    {action::GainEntry, "+3dB", 23.0 / 40.0},
+    {action::GainEntry, "30", 1.0},
+    {action::GainEntry, "-40", 0.0},
+    {action::GainEntry, "-0x1p2", 16.0 / 40.0},
+    {action::GainEntry, "dB", kNone},
     // Q, 0.1..20.
-    {QEntry, "1", 0.43458798967609363},
-    {QEntry, "0.05", 0.0},
-    {QEntry, "20", 1.0},
-    {QEntry, "99", 1.0},
-    {QEntry, "0x1p3", Q(8.0)},
-    {QEntry, ".5", Q(0.5)},
-    {QEntry, "-nan", kNone},
+    {action::QEntry, "1", 0.43458798967609363},
+    {action::QEntry, "0.05", 0.0},
+    {action::QEntry, "20", 1.0},
+    {action::QEntry, "99", 1.0},
+    {action::QEntry, "0x1p3", Q(8.0)},
+    {action::QEntry, ".5", Q(0.5)},
+    {action::QEntry, "-nan", kNone},
 };
 
 } // namespace
@@ -96,11 +98,11 @@ class NumericEntryTest : public ActionsTest {
 protected:
   AlgDisplayN* BoxOf(int action) {
     switch (action) {
-    case FilterNumberEntry:
+    case action::FilterNumberEntry:
       return plug->mFilterNumberEntry;
-    case FrequencyEntry:
+    case action::FrequencyEntry:
       return plug->mFrequencyEntry;
-    case GainEntry:
+    case action::GainEntry:
       return plug->mGainEntry;
     default:
       return plug->mQEntry;
@@ -111,12 +113,12 @@ protected:
     for (const Entry& e : kEntries) {
       SCOPED_TRACE("box " + std::to_string(e.box) + ", typed '" + e.typed + "'");
       // Start: filter 3 current and active, a history with a step to redo.
-      Button(ResetAllFilters);
-      Button(NextFilter);
-      Button(NextFilter);
+      Button(action::ResetAllFilters);
+      Button(action::NextFilter);
+      Button(action::NextFilter);
       GainFaderClick(300);
-      Button(ResetCurrentFilter);
-      Button(Undo);
+      Button(action::ResetCurrentFilter);
+      Button(action::Undo);
       const Settings before = Current();
       const int cursor = plug->mUndoCursor, top = plug->mUndoTop;
       ASSERT_EQ(before.gain, FaderValueAt(300));
@@ -126,22 +128,24 @@ protected:
       Take();
       Type(BoxOf(e.box), e.typed);
       const auto log = Take();
-      const bool accepted = e.box == FilterNumberEntry ? e.expected >= 0 : !std::isnan(e.expected);
-      if (e.box == FilterNumberEntry) {
+      const bool accepted =
+          e.box == action::FilterNumberEntry ? e.expected >= 0 : !std::isnan(e.expected);
+      if (e.box == action::FilterNumberEntry) {
         const int index = accepted ? static_cast<int>(e.expected) : 2;
         EXPECT_EQ(plug->mCurrentFilter, index);
         // Accepted: the box keeps the typed text; refused: it shows the current number again.
         EXPECT_STREQ(plug->mFilterNumberEntry->mDisplayText.Get(), accepted ? e.typed : "3");
         EXPECT_EQ(LampShown(), index == 2);
         EXPECT_EQ(plug->mGainFader->GetValue(), index == 2 ? before.gain : 0.5);
-        EXPECT_EQ(Told(log, FilterNumberEntry), accepted && index != 2 ? Params{Gain} : Params{});
+        EXPECT_EQ(Told(log, action::FilterNumberEntry),
+                  accepted && index != 2 ? Params{action::Gain} : Params{});
         EXPECT_FALSE(Designed()); // no filter changed
       } else {
         Settings after = before;
         if (accepted) {
-          double& field = e.box == FrequencyEntry ? after.freq
-                          : e.box == GainEntry    ? after.gain
-                                                  : after.width;
+          double& field = e.box == action::FrequencyEntry ? after.freq
+                          : e.box == action::GainEntry    ? after.gain
+                                                          : after.width;
           field = e.expected;
         }
         EXPECT_EQ(Current(), after);
@@ -149,11 +153,11 @@ protected:
         EXPECT_EQ(LampShown(), after.gain != 0.5);
         EXPECT_EQ(plug->mGainFader->GetValue(), after.gain);
         EXPECT_EQ(plug->mWidthFader->GetValue(), after.width);
-        EXPECT_EQ(Param(Gain), after.gain);
-        EXPECT_EQ(Param(Width), after.width);
+        EXPECT_EQ(Param(action::Gain), after.gain);
+        EXPECT_EQ(Param(action::Width), after.width);
         Params told;
-        if (e.box == GainEntry && after.gain != before.gain) told = {Gain};
-        if (e.box == QEntry && after.width != before.width) told = {Width};
+        if (e.box == action::GainEntry && after.gain != before.gain) told = {action::Gain};
+        if (e.box == action::QEntry && after.width != before.width) told = {action::Width};
         EXPECT_EQ(Told(log, e.box), told);
         EXPECT_EQ(Designed(), accepted);
         EXPECT_EQ(PresetNameCleared(), accepted);
@@ -185,6 +189,25 @@ TEST_F(NumericEntryTest, TypedTextsTableUnderACommaDecimalLocale) {
   std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
+// The golden table shared with the filter-list import, typed into the three value boxes: the
+// same settings bits.
+TEST_F(NumericEntryTest, GoldenTableStoresTheGoldenSettings) {
+  testsupport::Digest d;
+  for (const char* typed : testsupport::kFrequencyTexts) {
+    Type(plug->mFrequencyEntry, typed);
+    d.Value(plug->mFilterFreq[0]);
+  }
+  for (const char* typed : testsupport::kGainTexts) {
+    Type(plug->mGainEntry, typed);
+    d.Value(plug->mFilterGain[0]);
+  }
+  for (const char* typed : testsupport::kQTexts) {
+    Type(plug->mQEntry, typed);
+    d.Value(plug->mFilterWidth[0]);
+  }
+  EXPECT_EQ(d.Hex(), testsupport::kEntryGoldenDigest);
+}
+
 TEST_F(NumericEntryTest, GainEntryTogglesTheFilterLamp) {
   ASSERT_FALSE(LampShown());
   Type(plug->mGainEntry, "3");
@@ -193,7 +216,7 @@ TEST_F(NumericEntryTest, GainEntryTogglesTheFilterLamp) {
   EXPECT_EQ(plug->mFilterGain[0], 0.5);
   EXPECT_FALSE(LampShown());
   // Undo brings the 3 dB back, lamp and all.
-  Button(Undo);
+  Button(action::Undo);
   EXPECT_EQ(plug->mFilterGain[0], 23.0 / 40.0);
   EXPECT_TRUE(LampShown());
 }

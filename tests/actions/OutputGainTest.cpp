@@ -65,12 +65,12 @@ protected:
       Mark();
       Take();
       ClickLamp();
-      EXPECT_EQ(Told(Take()), Params{OutputGain});
+      EXPECT_EQ(Told(Take()), Params{action::OutputGain});
       EXPECT_NEAR(plug->mOutputGain, c.factor, 5e-6);
       EXPECT_EQ(Readout(), c.readout);
       EXPECT_NEAR(plug->mOutputGainNorm, c.norm, 5e-6);
       EXPECT_NEAR(plug->mOutputGainFader->GetValue(), c.fader, 5e-6);
-      EXPECT_NEAR(Param(OutputGain), c.fader, 5e-6);
+      EXPECT_NEAR(Param(action::OutputGain), c.fader, 5e-6);
       EXPECT_EQ(plug->mClipPeak, 0.0);
       EXPECT_EQ(plug->mClipIndicator->GetValue(), 0.0);
       EXPECT_TRUE(PresetNameCleared());

@@ -15,7 +15,7 @@ const Settings kFresh{0.5, 0.5, 0.85, ChannelLR, FilterPK};
 } // namespace
 
 TEST_F(ActionsTest, FreshPluginHasNothingToUndoOrRedo) {
-  for (int action : {Undo, Redo}) {
+  for (int action : {action::Undo, action::Redo}) {
     SCOPED_TRACE(action);
     Mark();
     Take();
@@ -33,7 +33,7 @@ TEST_F(ActionsTest, FreshPluginHasNothingToUndoOrRedo) {
 // per-filter parameters that moved.
 TEST_F(ActionsTest, WorkedHistoryUndoneAndRedone) {
   GainFaderClick(349); // gain 1.0
-  Button(NextFilter);
+  Button(action::NextFilter);
   TypeButton(2); // high shelf
   const Settings a1{0.5, 1.0, 0.85, ChannelLR, FilterPK};
   const Settings b2{0.5, 0.5, 0.85, ChannelLR, FilterHS};
@@ -50,14 +50,14 @@ TEST_F(ActionsTest, WorkedHistoryUndoneAndRedone) {
     Params told; // parameters the host hears of, besides the button's own
     double gainFader, typeRadio;
   } steps[] = {
-      {Undo, 2, 1, a1, kFresh, "2", false, {10}, 0.5, 0.0},
-      {Undo, 1, 0, a1, kFresh, "1", true, {3}, 1.0, 0.0},
-      {Undo, 0, 0, kFresh, kFresh, "1", false, {3}, 0.5, 0.0},
-      {Undo, 0, 0, kFresh, kFresh, "1", false, {}, 0.5, 0.0}, // at the floor: nothing
-      {Redo, 1, 0, a1, kFresh, "1", true, {3}, 1.0, 0.0},
-      {Redo, 2, 1, a1, kFresh, "2", false, {3}, 0.5, 0.0},
-      {Redo, 3, 1, a1, b2, "2", false, {10}, 0.5, 1.0},
-      {Redo, 3, 1, a1, b2, "2", false, {}, 0.5, 1.0}, // at the top: nothing
+      {action::Undo, 2, 1, a1, kFresh, "2", false, {10}, 0.5, 0.0},
+      {action::Undo, 1, 0, a1, kFresh, "1", true, {3}, 1.0, 0.0},
+      {action::Undo, 0, 0, kFresh, kFresh, "1", false, {3}, 0.5, 0.0},
+      {action::Undo, 0, 0, kFresh, kFresh, "1", false, {}, 0.5, 0.0}, // at the floor: nothing
+      {action::Redo, 1, 0, a1, kFresh, "1", true, {3}, 1.0, 0.0},
+      {action::Redo, 2, 1, a1, kFresh, "2", false, {3}, 0.5, 0.0},
+      {action::Redo, 3, 1, a1, b2, "2", false, {10}, 0.5, 1.0},
+      {action::Redo, 3, 1, a1, b2, "2", false, {}, 0.5, 1.0}, // at the top: nothing
   };
   int n = 0;
   for (const Step& s : steps) {
@@ -74,9 +74,9 @@ TEST_F(ActionsTest, WorkedHistoryUndoneAndRedone) {
     EXPECT_EQ(LampShown(), s.lamp);
     EXPECT_EQ(Told(log, s.action), s.told);
     EXPECT_EQ(plug->mGainFader->GetValue(), s.gainFader);
-    EXPECT_EQ(Param(Gain), s.gainFader);
+    EXPECT_EQ(Param(action::Gain), s.gainFader);
     EXPECT_EQ(plug->mFilterTypeRadio->GetValue(), s.typeRadio);
-    EXPECT_EQ(Param(FilterTypeSelect), s.typeRadio);
+    EXPECT_EQ(Param(action::FilterTypeSelect), s.typeRadio);
     // Every restore designs (and so clears the preset name); a step that finds no entry does
     // nothing at all.
     const bool moved = !s.told.empty();
@@ -90,11 +90,11 @@ TEST_F(ActionsTest, WheelStepsJoinTheNextRecordedEdit) {
   ChannelButton(1);           // L, recorded with the wheel's gain
   ASSERT_EQ(Current(), (Settings{0.5, 0.55, 0.85, ChannelL, FilterPK}));
   Take();
-  Button(Undo);
+  Button(action::Undo);
   EXPECT_EQ(Current(), kFresh);
   EXPECT_EQ(plug->mGainFader->GetValue(), 0.5);
   EXPECT_EQ(plug->mChannelRadio->GetValue(), 0.0);
-  EXPECT_EQ(Told(Take(), Undo), (Params{Gain, ChannelSelect}));
+  EXPECT_EQ(Told(Take(), action::Undo), (Params{action::Gain, action::ChannelSelect}));
   EXPECT_FALSE(LampShown());
 }
 
@@ -107,13 +107,13 @@ TEST_F(ActionsTest, RingKeepsTheNewest1000Entries) {
   } cases[] = {{998, 0}, {999, 0}, {1000, 1}, {1001, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recordings);
-    Button(ResetAllFilters);
+    Button(action::ResetAllFilters);
     for (int i = 0; i < c.recordings; ++i)
-      Button(NextFilter);
+      Button(action::NextFilter);
     ASSERT_EQ(plug->mCurrentFilter, 98);
     int steps = 0;
     for (int before = plug->mUndoCursor;; before = plug->mUndoCursor) {
-      Button(Undo);
+      Button(action::Undo);
       if (plug->mUndoCursor == before) break;
       ++steps;
       ASSERT_LE(steps, 1000);
@@ -124,10 +124,10 @@ TEST_F(ActionsTest, RingKeepsTheNewest1000Entries) {
                  std::to_string(c.oldest + 1).c_str());
     // And all the way forward again.
     for (int i = 0; i < steps; ++i)
-      Button(Redo);
+      Button(action::Redo);
     EXPECT_EQ(plug->mCurrentFilter, 98);
     const int top = plug->mUndoCursor;
-    Button(Redo);
+    Button(action::Redo);
     EXPECT_EQ(plug->mUndoCursor, top);
   }
 }
@@ -136,31 +136,31 @@ TEST_F(ActionsTest, RecordingAfterUndoDropsTheRedoBranch) {
   GainFaderClick(100);
   GainFaderClick(200);
   GainFaderClick(300);
-  Button(Undo);
-  Button(Undo);
+  Button(action::Undo);
+  Button(action::Undo);
   EXPECT_EQ(Current().gain, FaderValueAt(100));
   ChannelButton(2);
   const Settings now = Current();
   Mark();
   Take();
-  Button(Redo);
+  Button(action::Redo);
   EXPECT_EQ(Current(), now);
-  EXPECT_EQ(Told(Take(), Redo), Params{});
+  EXPECT_EQ(Told(Take(), action::Redo), Params{});
   EXPECT_FALSE(Designed());
   // Undo still goes back through the kept entries.
-  Button(Undo);
+  Button(action::Undo);
   EXPECT_EQ(Current(), (Settings{0.5, FaderValueAt(100), 0.85, ChannelLR, FilterPK}));
 }
 
 TEST_F(ActionsTest, ResetAllFiltersStartsTheHistoryAfresh) {
   GainFaderClick(300);
-  Button(NextFilter);
+  Button(action::NextFilter);
   TypeButton(1);
-  Button(ResetAllFilters);
+  Button(action::ResetAllFilters);
   Mark();
   Take();
-  Button(Undo);
-  EXPECT_EQ(Told(Take(), Undo), Params{});
+  Button(action::Undo);
+  EXPECT_EQ(Told(Take(), action::Undo), Params{});
   EXPECT_FALSE(Designed());
   EXPECT_EQ(plug->mCurrentFilter, 0);
   EXPECT_EQ(Filter(0), kFresh);
@@ -169,18 +169,18 @@ TEST_F(ActionsTest, ResetAllFiltersStartsTheHistoryAfresh) {
 
 // A snapshot holds values: editing the filter after it was recorded does not change it.
 TEST_F(ActionsTest, UndoRestoresOnlyTheSnapshotFilter) {
-  Button(NextFilter);  // 1
-  GainFaderClick(300); // filter 1 edited
-  Button(NextFilter);  // 2
-  GainFaderClick(120); // filter 2 edited
-  Button(Undo);        // filter 2 before the edit, current
-  Button(Undo);        // filter 1 as edited, current
+  Button(action::NextFilter); // 1
+  GainFaderClick(300);        // filter 1 edited
+  Button(action::NextFilter); // 2
+  GainFaderClick(120);        // filter 2 edited
+  Button(action::Undo);       // filter 2 before the edit, current
+  Button(action::Undo);       // filter 1 as edited, current
   EXPECT_EQ(plug->mCurrentFilter, 1);
   EXPECT_EQ(Filter(1).gain, FaderValueAt(300));
   EXPECT_EQ(Filter(2), kFresh);
   EXPECT_EQ(Filter(0), kFresh);
-  Button(Undo); // filter 1 before its edit
+  Button(action::Undo); // filter 1 before its edit
   EXPECT_EQ(Filter(1), kFresh);
   EXPECT_EQ(plug->mGainFader->GetValue(), 0.5);
-  EXPECT_EQ(Param(Gain), 0.5);
+  EXPECT_EQ(Param(action::Gain), 0.5);
 }

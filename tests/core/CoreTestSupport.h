@@ -1,38 +1,18 @@
 #pragma once
 // Shared pieces of the plug-in core tests: a scripted platform whose documents folder is a fresh
-// temporary folder, and a fixture holding one constructed instance.
+// temporary folder (tests/support/Environment.h), and a fixture holding one constructed instance.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/IPlugEffect.h"
 #include "framework/iplug/ByteChunk.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
+#include "tests/support/Environment.h"
 
 namespace coretest {
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tressel-core-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) mPath = buf.data();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
-  }
-  const std::string& Path() const { return mPath; }
-
-private:
-  std::string mPath;
-};
 
 // Makes a headless platform current for the fixture's life, documents folder in a temp folder.
 class PlatformFixture : public ::testing::Test {
@@ -44,7 +24,7 @@ protected:
   }
   void TearDown() override { IPlatform::SetCurrent(nullptr); }
 
-  TempFolder mDocs;
+  testsupport::TempFolder mDocs;
   HeadlessPlatform mPlatform;
 };
 

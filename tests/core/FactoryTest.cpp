@@ -8,6 +8,7 @@
 #include "core/Identity.h"
 #include "core/PlugFactory.h"
 #include "core/TestHooks.h"
+#include "core/module/Vst3PlugFactory.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/vst3/abi/IAudioProcessor.h"
 #include "framework/vst3/abi/IComponent.h"

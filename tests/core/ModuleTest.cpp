@@ -7,36 +7,20 @@
 #include <cstring>
 #include <string>
 
-#include "tests/core/CoreTestSupport.h"
-#include "tests/vst2/ModuleHost.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 
 const unsigned char kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                     'Q',  'e',  'l',  't',  'Q',  'e',  'l',  '4'};
 
-// The modules create their per-user folder in the documents folder: point HOME at a temporary
+// The modules create their per-user folder in the documents folder: HOME points at a temporary
 // folder so that the tests leave the real one alone.
 class ModuleTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* home = std::getenv("HOME");
-    if (home) mOldHome = home;
-    mHadHome = home != nullptr;
-    setenv("HOME", mHome.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mHome.Path() + "/.config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (mHadHome)
-      setenv("HOME", mOldHome.c_str(), 1);
-    else
-      unsetenv("HOME");
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  coretest::TempFolder mHome;
-  std::string mOldHome;
-  bool mHadHome = false;
+  testsupport::TemporaryHome mHome;
 };
 
 TEST_F(ModuleTest, Vst3FactoryClassParametersProgramAndState) {

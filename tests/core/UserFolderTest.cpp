@@ -12,9 +12,9 @@
 
 #include "core/UserFolder.h"
 #include "framework/platform/DocumentsFolder.h"
-#include "framework/platform/LinuxPlatform.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Environment.h"
 
 namespace {
 
@@ -110,12 +110,12 @@ TEST_F(PlatformFixture, TheFolderIsCreatedOwnerOnlyInOneStep) {
 TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
   if (!testsupport::CanSwitchUser()) {
     // Only the lookup, as this user: nothing may be created in the real home folder.
-    const char* home = std::getenv("HOME");
-    const std::string saved = home ? home : "";
-    unsetenv("HOME");
+    std::string found;
+    {
+      const testsupport::ScopedEnv noHome("HOME", nullptr);
+      found = PosixHomeFolder();
+    }
     const passwd* pw = getpwuid(getuid());
-    const std::string found = PosixHomeFolder();
-    if (home) setenv("HOME", saved.c_str(), 1);
     if (pw && pw->pw_dir[0] == '/') {
       EXPECT_EQ(found, fs::path(pw->pw_dir).string());
     }
@@ -133,10 +133,8 @@ TEST(UserFolderWithoutHome, FollowsThePasswordDatabase) {
       else
         unsetenv("HOME");
       unsetenv("XDG_CONFIG_HOME");
-      LinuxPlatform platform;
-      IPlatform::SetCurrent(&platform);
+      IPlatform::SetCurrent(nullptr); // the built-in platform
       IPlugEffect plug(IPlugInstanceInfo{});
-      IPlatform::SetCurrent(nullptr);
       return plug.UserPresetFolder;
     };
   };

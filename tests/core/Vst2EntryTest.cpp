@@ -1,8 +1,8 @@
 // Instance creation for the VST 2 module, in process: the record a host receives, and a failed
 // construction that must come back as null.
 #include "core/IPlugEffect.h"
-#include "core/PlugFactory.h"
 #include "core/TestHooks.h"
+#include "core/module/Vst2PlugFactory.h"
 #include "framework/vst2/Vst2Opcodes.h"
 #include "tests/core/CoreTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "editor/IMyBitmapControl.h"
 #include "editor/IMyIndicator.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using editortest::Perform;
@@ -18,13 +18,13 @@ struct HotSpot {
 };
 // Points inside hot spots, including their first row and column.
 const HotSpot kHotSpots[] = {
-    {"Help", 555, 23, Help},
-    {"Import", 716, 43, Import},
-    {"Load", 640, 60, Load},
-    {"previous filter", 90, 480, PreviousFilter},
-    {"reset all", 515, 494, ResetAllFilters},
-    {"redo", 690, 480, Redo},
-    {"restore default", 701, 580, RestoreDefault},
+    {"Help", 555, 23, action::Help},
+    {"Import", 716, 43, action::Import},
+    {"Load", 640, 60, action::Load},
+    {"previous filter", 90, 480, action::PreviousFilter},
+    {"reset all", 515, 494, action::ResetAllFilters},
+    {"redo", 690, 480, action::Redo},
+    {"restore default", 701, 580, action::RestoreDefault},
 };
 
 std::string D(int action) {
@@ -70,8 +70,8 @@ TEST_F(Vst3EditorTest, RightClickOnBoundButtonsOpensTheHostMenuInstead) {
   struct Case {
     const char* name;
     int x, y, param;
-  } cases[] = {{"hot spot", kHotSpots[0].x, kHotSpots[0].y, Help},
-               {"About close button", 380, 300, AboutClose}};
+  } cases[] = {{"hot spot", kHotSpots[0].x, kHotSpots[0].y, action::Help},
+               {"About close button", 380, 300, action::AboutClose}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int popups = handler.mMenu.mPopups;
@@ -93,8 +93,8 @@ TEST_F(Vst3EditorTest, BitmapButtonSendsItsActionAndNothingElse) {
   ok->SetClean();
   ASSERT_FALSE(ok->IsDirty());
   Click(380, 300);
-  EXPECT_EQ(Only(Take(), AboutClose, {AboutClose}),
-            (Lines{B(AboutClose), D(AboutClose), E(AboutClose)}));
+  EXPECT_EQ(Only(Take(), action::AboutClose, {action::AboutClose}),
+            (Lines{B(action::AboutClose), D(action::AboutClose), E(action::AboutClose)}));
   EXPECT_EQ(ok->GetValue(), 0.0);
   // The button marks nothing itself; its action closes the About page (which marks it).
   EXPECT_TRUE(ok->IsHidden());
@@ -104,13 +104,13 @@ TEST_F(Vst3EditorTest, BitmapButtonSendsItsActionAndNothingElse) {
   IMouseMod left(true);
   Gui()->OnMouseDblClick(380, 300, &left);
   for (const std::string& line : Take())
-    EXPECT_NE(line, D(AboutClose));
+    EXPECT_NE(line, D(action::AboutClose));
 
   // The hidden sweep-out button takes no press: the background gets it.
   EXPECT_TRUE(plug->mSweepOutButton->IsHidden());
   EXPECT_EQ(Gui()->GetMouseControlIdx(300, 18), 0);
   Click(300, 18);
-  EXPECT_EQ(Only(Take(), SweepOut, {SweepOut}), Lines{});
+  EXPECT_EQ(Only(Take(), action::SweepOut, {action::SweepOut}), Lines{});
 }
 
 TEST_F(Vst3EditorTest, ClipLampClickClearsItAndAsksForTheClipAction) {
@@ -130,7 +130,7 @@ TEST_F(Vst3EditorTest, ClipLampClickClearsItAndAsksForTheClipAction) {
     const int popups = handler.mMenu.mPopups;
     Click(37, 75, c.mod);
     // No parameter: the host hears nothing, only the action is sent.
-    EXPECT_EQ(Take(), Lines{D(ClipIndicatorClicked)});
+    EXPECT_EQ(Take(), Lines{D(action::ClipIndicatorClicked)});
     EXPECT_EQ(lamp->GetValue(), 0.0);
     EXPECT_EQ(handler.mMenu.mPopups, popups);
   }
@@ -141,6 +141,6 @@ TEST_F(Vst3EditorTest, ClipLampClickClearsItAndAsksForTheClipAction) {
   Click(37, 75);
   lamp->SetValueFromUserInput(1.0);
   Gui()->OnMouseDblClick(37, 75, &left);
-  EXPECT_EQ(Take(), (Lines{D(ClipIndicatorClicked), D(ClipIndicatorClicked)}));
+  EXPECT_EQ(Take(), (Lines{D(action::ClipIndicatorClicked), D(action::ClipIndicatorClicked)}));
   EXPECT_EQ(lamp->GetValue(), 0.0);
 }

@@ -7,7 +7,7 @@
 #include "editor/AlgDisplayN.h"
 #include "framework/lice/LICE_Pixel.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using Lines = std::vector<std::string>;
@@ -20,10 +20,10 @@ struct Box {
   const char* initial;
 };
 const Box kBoxes[] = {
-    {"filter number", FilterNumberEntry, IRECT(112, 475, 131, 493), "1"},
-    {"frequency", FrequencyEntry, IRECT(454, 506, 501, 524), ""},
-    {"gain", GainEntry, IRECT(577, 506, 616, 524), ""},
-    {"Q", QEntry, IRECT(673, 506, 712, 524), ""},
+    {"filter number", action::FilterNumberEntry, IRECT(112, 475, 131, 493), "1"},
+    {"frequency", action::FrequencyEntry, IRECT(454, 506, 501, 524), ""},
+    {"gain", action::GainEntry, IRECT(577, 506, 616, 524), ""},
+    {"Q", action::QEntry, IRECT(673, 506, 712, 524), ""},
 };
 } // namespace
 
@@ -92,7 +92,7 @@ TEST_F(Vst3EditorTest, RightPressOnBoxGoesToTheHostMenuAndOpensNoEntry) {
   IMouseMod right(false, true);
   platform.ClearRecords();
   Click(460, 510, right);
-  EXPECT_EQ(handler.mMenuParams, std::vector<vst3::ParamID>{FrequencyEntry});
+  EXPECT_EQ(handler.mMenuParams, std::vector<vst3::ParamID>{action::FrequencyEntry});
   EXPECT_TRUE(platform.TextEntries().empty());
 }
 

@@ -9,7 +9,7 @@
 #include "editor/IMyFaderControl.h"
 #include "framework/lice/LICE_Pixel.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::B;
 using editortest::D;
@@ -34,13 +34,14 @@ TEST_F(Vst3EditorTest, GainFaderDragFollowsThePointerAndCommitsOnRelease) {
   Gui()->OnMouseDrag(349, 445, &left); // 1
   Gui()->OnMouseDrag(900, 445, &left); // beyond the end: still 1, reported again
   Release(900, 445);
-  const Lines expected = {B(Gain), Perform(Gain, 0.5), D(Gain), Perform(Gain, 0.0),
-                          D(Gain), Perform(Gain, 0.0), D(Gain), Perform(Gain, 1.0),
-                          D(Gain), Perform(Gain, 1.0), D(Gain), D(FaderReleased),
-                          E(Gain)};
-  EXPECT_EQ(Only(Take(), Gain, {Gain, FaderReleased}), expected);
+  const Lines expected = {
+      B(action::Gain), Perform(action::Gain, 0.5), D(action::Gain), Perform(action::Gain, 0.0),
+      D(action::Gain), Perform(action::Gain, 0.0), D(action::Gain), Perform(action::Gain, 1.0),
+      D(action::Gain), Perform(action::Gain, 1.0), D(action::Gain), D(action::FaderReleased),
+      E(action::Gain)};
+  EXPECT_EQ(Only(Take(), action::Gain, {action::Gain, action::FaderReleased}), expected);
   EXPECT_EQ(f->GetValue(), 1.0);
-  EXPECT_EQ(Param(Gain), 1.0);
+  EXPECT_EQ(Param(action::Gain), 1.0);
 }
 
 TEST_F(Vst3EditorTest, OnlyGainAndWidthSendFaderReleased) {
@@ -50,21 +51,21 @@ TEST_F(Vst3EditorTest, OnlyGainAndWidthSendFaderReleased) {
     double value;
     bool released;
   } cases[] = {
-      {"width", Width, 413 + 6 + 149, 440, 0.5, true},
-      {"sweep volume", SweepSignalVolume, 376 + 6, 30, 0.0, false},
-      {"bypass volume", BypassSignalVolume, 530, 80, 1.0, false},
-      {"sweep", Sweep, 45 + 6 + 333, 420, 0.5, false},
-      {"crossfeed", Crossfeed, 215 + 6, 570, 0.0, false},
-      {"output gain", OutputGain, 49 + 6 + 143, 75, 1.0, false},
+      {"width", action::Width, 413 + 6 + 149, 440, 0.5, true},
+      {"sweep volume", action::SweepSignalVolume, 376 + 6, 30, 0.0, false},
+      {"bypass volume", action::BypassSignalVolume, 530, 80, 1.0, false},
+      {"sweep", action::Sweep, 45 + 6 + 333, 420, 0.5, false},
+      {"crossfeed", action::Crossfeed, 215 + 6, 570, 0.0, false},
+      {"output gain", action::OutputGain, 49 + 6 + 143, 75, 1.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Take();
     Click(c.x, c.y);
     Lines expected = {B(c.action), Perform(c.action, c.value), D(c.action)};
-    if (c.released) expected.push_back(D(FaderReleased));
+    if (c.released) expected.push_back(D(action::FaderReleased));
     expected.push_back(E(c.action));
-    EXPECT_EQ(Only(Take(), c.action, {c.action, FaderReleased}), expected);
+    EXPECT_EQ(Only(Take(), c.action, {c.action, action::FaderReleased}), expected);
   }
 }
 
@@ -75,9 +76,10 @@ TEST_F(Vst3EditorTest, DoubleClickRestoresTheDefaultWhateverFilterIsShown) {
   Gui()->OnMouseDblClick(100, 445, &left);
   Release(100, 445);
   const double v = (100.0 - 51.0) / 298.0;
-  const Lines expected = {B(Gain), Perform(Gain, v),   D(Gain), D(FaderReleased),
-                          E(Gain), Perform(Gain, 0.5), D(Gain), D(FaderReleased)};
-  EXPECT_EQ(Only(Take(), Gain, {Gain, FaderReleased}), expected);
+  const Lines expected = {
+      B(action::Gain), Perform(action::Gain, v),   D(action::Gain), D(action::FaderReleased),
+      E(action::Gain), Perform(action::Gain, 0.5), D(action::Gain), D(action::FaderReleased)};
+  EXPECT_EQ(Only(Take(), action::Gain, {action::Gain, action::FaderReleased}), expected);
   EXPECT_EQ(plug->mGainFader->GetValue(), 0.5);
   EXPECT_EQ(plug->mWidthFader->GetDefaultValue(), 0.85);
 }
@@ -91,18 +93,18 @@ TEST_F(Vst3EditorTest, WheelStepsCoarseOrFineAndNeverCommits) {
     int notches;
     double value;
   } cases[] = {
-      {"plain up", SweepSignalVolume, 0.5, IMouseMod(), 1, 0.51},
-      {"ctrl up", SweepSignalVolume, 0.5, IMouseMod(false, false, false, true), 1, 0.501},
-      {"shift down", SweepSignalVolume, 0.5, IMouseMod(false, false, true), -1, 0.499},
-      {"three notches", SweepSignalVolume, 0.5, IMouseMod(), 3, 0.53},
-      {"clamped at the top", SweepSignalVolume, 0.995, IMouseMod(), 1, 1.0},
-      {"clamped at the bottom", SweepSignalVolume, 0.005, IMouseMod(), -2, 0.0},
-      {"partial notch", SweepSignalVolume, 0.25, IMouseMod(), 0, 0.25},
-      {"gain fader", Gain, 0.5, IMouseMod(), 2, 0.52},
+      {"plain up", action::SweepSignalVolume, 0.5, IMouseMod(), 1, 0.51},
+      {"ctrl up", action::SweepSignalVolume, 0.5, IMouseMod(false, false, false, true), 1, 0.501},
+      {"shift down", action::SweepSignalVolume, 0.5, IMouseMod(false, false, true), -1, 0.499},
+      {"three notches", action::SweepSignalVolume, 0.5, IMouseMod(), 3, 0.53},
+      {"clamped at the top", action::SweepSignalVolume, 0.995, IMouseMod(), 1, 1.0},
+      {"clamped at the bottom", action::SweepSignalVolume, 0.005, IMouseMod(), -2, 0.0},
+      {"partial notch", action::SweepSignalVolume, 0.25, IMouseMod(), 0, 0.25},
+      {"gain fader", action::Gain, 0.5, IMouseMod(), 2, 0.52},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    IMyFaderControl* f = c.action == Gain ? plug->mGainFader : plug->mSweepVolumeFader;
+    IMyFaderControl* f = c.action == action::Gain ? plug->mGainFader : plug->mSweepVolumeFader;
     f->SetValueFromUserInput(c.start);
     Take();
     IMouseMod mod = c.mod;
@@ -110,21 +112,21 @@ TEST_F(Vst3EditorTest, WheelStepsCoarseOrFineAndNeverCommits) {
     Gui()->OnMouseWheel(r.L + 20, r.T + 2, &mod, c.notches);
     EXPECT_NEAR(f->GetValue(), c.value, 1e-12);
     // No edit is begun or ended, and the wheel never sends FaderReleased.
-    EXPECT_EQ(Only(Take(), c.action, {c.action, FaderReleased}),
+    EXPECT_EQ(Only(Take(), c.action, {c.action, action::FaderReleased}),
               (Lines{Perform(c.action, c.value), D(c.action)}));
   }
 }
 
 TEST_F(Vst3EditorTest, RightPressOnFaderGoesToTheHostMenu) {
   IMouseMod right(false, true);
-  const double before = Param(Gain);
+  const double before = Param(action::Gain);
   // The host's menu is modal and takes the rest of the gesture; a drag finds no capture.
   Press(300, 445, right);
   Gui()->OnMouseDrag(320, 445, &right);
   EXPECT_EQ(handler.mMenu.mPopups, 1);
-  EXPECT_EQ(handler.mMenuParams, std::vector<vst3::ParamID>{Gain});
-  EXPECT_EQ(Only(Take(), Gain, {Gain, FaderReleased}), Lines{});
-  EXPECT_EQ(Param(Gain), before);
+  EXPECT_EQ(handler.mMenuParams, std::vector<vst3::ParamID>{action::Gain});
+  EXPECT_EQ(Only(Take(), action::Gain, {action::Gain, action::FaderReleased}), Lines{});
+  EXPECT_EQ(Param(action::Gain), before);
 }
 
 TEST_F(Vst3EditorTest, ValueBarRunsOnTheTrackRowsUpToTheValuePoint) {
@@ -154,8 +156,8 @@ TEST_F(Vst3EditorTest, ValueBarRunsOnTheTrackRowsUpToTheValuePoint) {
 
 TEST(FaderGeometry, ValueBarIsTotalForAnyValueAndBothDirections) {
   const IBitmap handle(nullptr, 12, 12, 1);
-  IMyFaderControl h(nullptr, 45, 438, 310, Gain, &handle, kHorizontal);
-  IMyFaderControl v(nullptr, 10, 20, 100, Gain, &handle, kVertical);
+  IMyFaderControl h(nullptr, 45, 438, 310, action::Gain, &handle, kHorizontal);
+  IMyFaderControl v(nullptr, 10, 20, 100, action::Gain, &handle, kVertical);
   EXPECT_EQ(v.GetRECT(), IRECT(10, 20, 22, 120));
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {

@@ -10,7 +10,7 @@
 #include "framework/lice/LICE_Draw.h"
 #include "framework/lice/LICE_Pixel.h"
 #include "framework/lice/LICE_Text.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 namespace {
 constexpr LICE_pixel kCanvas = LICE_RGBA(1, 2, 3, 255);

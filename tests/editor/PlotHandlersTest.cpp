@@ -5,7 +5,7 @@
 #include "editor/IMyFaderControl.h"
 #include "editor/IMyPlots.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::Only;
 using editortest::Perform;
@@ -42,7 +42,8 @@ TEST_F(Vst3EditorTest, LeftPressAndDragSetTheSweepPosition) {
     EXPECT_DOUBLE_EQ(plug->mSweepFader->GetValue(), s.position);
     EXPECT_DOUBLE_EQ(plug->mSweepFreqTarget, 20.0 * std::pow(10.0, 3.0 * s.position));
     // The sweep fader informs the host of its parameter; the plot itself has none.
-    EXPECT_EQ(Only(Take(), Sweep, {Sweep, NextFilter}), Lines{Perform(Sweep, s.position)});
+    EXPECT_EQ(Only(Take(), action::Sweep, {action::Sweep, action::NextFilter}),
+              Lines{Perform(action::Sweep, s.position)});
     EXPECT_TRUE(p->IsDirty());
   }
   EXPECT_TRUE(p->RedrawRequested());
@@ -65,8 +66,8 @@ TEST_F(Vst3EditorTest, RightPressSelectsTheNextFilterAndOtherButtonsOnlyRedraw) 
   EXPECT_EQ(p->mDragging, 0);
   Gui()->OnMouseDrag(600, 250, &right);
   Release(600, 250, right);
-  EXPECT_EQ(Only(Take(), Sweep, {NextFilter, Sweep}),
-            Lines{"dispatch " + std::to_string(NextFilter)});
+  EXPECT_EQ(Only(Take(), action::Sweep, {action::NextFilter, action::Sweep}),
+            Lines{"dispatch " + std::to_string(action::NextFilter)});
   EXPECT_EQ(handler.mMenu.mPopups, 0);
   EXPECT_EQ(plug->mSweepPosition, position);
 

@@ -6,7 +6,7 @@
 #include "editor/IMyRadioButton.h"
 #include "editor/IMyRadioButtonsControl.h"
 #include "tests/editor/LogFilter.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using editortest::B;
 using editortest::D;
@@ -29,18 +29,18 @@ TEST_F(Vst3EditorTest, RadioGroupPressSelectsTheButtonUnderThePointer) {
     int action, x, y;
     double value; // after the click
   } cases[] = {
-      {"mode, top button", ModeSelect, 282, 29, 0.0},
-      {"mode, gap between buttons", ModeSelect, 290, 46, 0.0},
-      {"mode, bottom button", ModeSelect, 297, 80, 1.0},
-      {"mode, right border line", ModeSelect, 298, 50, 1.0},
-      {"mode, middle button", ModeSelect, 290, 47, 0.5},
-      {"mode, bottom border line of the middle button", ModeSelect, 290, 63, 0.5},
-      {"channel, R", ChannelSelect, 238, 494, 1.0},
-      {"channel, gap", ChannelSelect, 198, 485, 1.0},
-      {"channel, L", ChannelSelect, 201, 479, 0.5},
-      {"type, HS", FilterTypeSelect, 280, 510, 1.0},
-      {"type, between PK and LS", FilterTypeSelect, 150, 510, 1.0},
-      {"type, LS", FilterTypeSelect, 190, 515, 0.5},
+      {"mode, top button", action::ModeSelect, 282, 29, 0.0},
+      {"mode, gap between buttons", action::ModeSelect, 290, 46, 0.0},
+      {"mode, bottom button", action::ModeSelect, 297, 80, 1.0},
+      {"mode, right border line", action::ModeSelect, 298, 50, 1.0},
+      {"mode, middle button", action::ModeSelect, 290, 47, 0.5},
+      {"mode, bottom border line of the middle button", action::ModeSelect, 290, 63, 0.5},
+      {"channel, R", action::ChannelSelect, 238, 494, 1.0},
+      {"channel, gap", action::ChannelSelect, 198, 485, 1.0},
+      {"channel, L", action::ChannelSelect, 201, 479, 0.5},
+      {"type, HS", action::FilterTypeSelect, 280, 510, 1.0},
+      {"type, between PK and LS", action::FilterTypeSelect, 150, 510, 1.0},
+      {"type, LS", action::FilterTypeSelect, 190, 515, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -58,10 +58,10 @@ TEST_F(Vst3EditorTest, RadioGroupDoubleClickRestoresTheDefault) {
   Click(290, 70); // Bypass
   Gui()->OnMouseDblClick(290, 70, &left);
   Release(290, 70);
-  Lines expected = Pressed(ModeSelect, 1.0);
-  expected.push_back(Perform(ModeSelect, 0.5));
-  expected.push_back(D(ModeSelect));
-  EXPECT_EQ(Only(Take(), ModeSelect, {ModeSelect}), expected);
+  Lines expected = Pressed(action::ModeSelect, 1.0);
+  expected.push_back(Perform(action::ModeSelect, 0.5));
+  expected.push_back(D(action::ModeSelect));
+  EXPECT_EQ(Only(Take(), action::ModeSelect, {action::ModeSelect}), expected);
   EXPECT_EQ(plug->mModeRadio->GetValue(), 0.5);
 }
 
@@ -70,10 +70,10 @@ TEST_F(Vst3EditorTest, CrossfeedSwitchStepsAndWraps) {
   ASSERT_EQ(sw->GetRECT(), IRECT(36, 562, 131, 578));
   Click(40, 570);
   Click(130, 577);
-  Lines expected = Pressed(CrossfeedOnOff, 1.0);
-  for (const std::string& l : Pressed(CrossfeedOnOff, 0.0))
+  Lines expected = Pressed(action::CrossfeedOnOff, 1.0);
+  for (const std::string& l : Pressed(action::CrossfeedOnOff, 0.0))
     expected.push_back(l);
-  EXPECT_EQ(Only(Take(), CrossfeedOnOff, {CrossfeedOnOff}), expected);
+  EXPECT_EQ(Only(Take(), action::CrossfeedOnOff, {action::CrossfeedOnOff}), expected);
 
   // A double click steps twice and dispatches twice.
   IMouseMod left(true);
@@ -82,18 +82,18 @@ TEST_F(Vst3EditorTest, CrossfeedSwitchStepsAndWraps) {
   EXPECT_EQ(sw->GetValue(), 0.0);
   int dispatches = 0;
   for (const std::string& l : Take())
-    dispatches += l == D(CrossfeedOnOff);
+    dispatches += l == D(action::CrossfeedOnOff);
   EXPECT_EQ(dispatches, 2);
 
   // A value set from outside between the frames goes past 1.001 on the next step: off.
   sw->SetValueFromUserInput(0.5);
   Click(40, 570);
   EXPECT_EQ(sw->GetValue(), 0.0);
-  EXPECT_EQ(Param(CrossfeedOnOff), 0.0);
+  EXPECT_EQ(Param(action::CrossfeedOnOff), 0.0);
 
   // With a one-frame bitmap the step is 1: it alternates between 0 and 1.
   const IBitmap oneFrame(nullptr, 95, 16, 1);
-  auto single = std::make_unique<IMyRadioButton>(plug, 0, 0, CrossfeedOnOff, &oneFrame);
+  auto single = std::make_unique<IMyRadioButton>(plug, 0, 0, action::CrossfeedOnOff, &oneFrame);
   single->OnMouseDown(0, 0, &left);
   EXPECT_EQ(single->GetValue(), 1.0);
   single->OnMouseDown(0, 0, &left);
@@ -104,7 +104,9 @@ TEST_F(Vst3EditorTest, RightPressOnGroupsAndSwitchGoesToTheHostMenu) {
   IMouseMod right(false, true);
   struct Case {
     int action, x, y;
-  } cases[] = {{ModeSelect, 290, 30}, {ChannelSelect, 205, 485}, {CrossfeedOnOff, 40, 570}};
+  } cases[] = {{action::ModeSelect, 290, 30},
+               {action::ChannelSelect, 205, 485},
+               {action::CrossfeedOnOff, 40, 570}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     const double before = Param(c.action);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "framework/lice/LICE_Draw.h"
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 namespace {
 

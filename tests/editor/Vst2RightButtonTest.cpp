@@ -13,10 +13,10 @@
 #include "editor/IMyRadioButton.h"
 #include "editor/IMyRadioButtonsControl.h"
 #include "framework/igraphics/IGraphics.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "framework/vst2/Vst2Opcodes.h"
-#include "tests/editor/DispatchRecorder.h"
 #include "tests/editor/LogFilter.h"
+#include "tests/support/DispatchRecorder.h"
 
 using editortest::B;
 using editortest::D;
@@ -71,21 +71,23 @@ protected:
 
 TEST_F(Vst2EditorTest, RightClickOnButtonsActsAsALeftClick) {
   Right(560, 30); // Help hot spot
-  EXPECT_EQ(Only(Take(), Help, {Help}), (Lines{B(Help), D(Help), Perform(Help, 1.0), E(Help)}));
+  EXPECT_EQ(Only(Take(), action::Help, {action::Help}),
+            (Lines{B(action::Help), D(action::Help), Perform(action::Help, 1.0), E(action::Help)}));
   plug->mAboutCloseButton->Hide(false);
   Right(380, 300);
-  EXPECT_EQ(Only(Take(), AboutClose, {AboutClose}),
-            (Lines{B(AboutClose), D(AboutClose), E(AboutClose)}));
+  EXPECT_EQ(Only(Take(), action::AboutClose, {action::AboutClose}),
+            (Lines{B(action::AboutClose), D(action::AboutClose), E(action::AboutClose)}));
   Right(40, 570); // crossfeed switch steps
-  EXPECT_EQ(Only(Take(), CrossfeedOnOff, {CrossfeedOnOff}),
-            (Lines{B(CrossfeedOnOff), Perform(CrossfeedOnOff, 1.0), D(CrossfeedOnOff),
-                   E(CrossfeedOnOff)}));
+  EXPECT_EQ(Only(Take(), action::CrossfeedOnOff, {action::CrossfeedOnOff}),
+            (Lines{B(action::CrossfeedOnOff), Perform(action::CrossfeedOnOff, 1.0),
+                   D(action::CrossfeedOnOff), E(action::CrossfeedOnOff)}));
 }
 
 TEST_F(Vst2EditorTest, RightPressOnAGroupChangesNothingAndSendsNothing) {
   const double before = plug->mModeRadio->GetValue();
   Right(290, 30);
-  EXPECT_EQ(Only(Take(), ModeSelect, {ModeSelect}), (Lines{B(ModeSelect), E(ModeSelect)}));
+  EXPECT_EQ(Only(Take(), action::ModeSelect, {action::ModeSelect}),
+            (Lines{B(action::ModeSelect), E(action::ModeSelect)}));
   EXPECT_EQ(plug->mModeRadio->GetValue(), before);
 }
 
@@ -96,9 +98,10 @@ TEST_F(Vst2EditorTest, RightDragOnTheGainFaderMovesItAndCommitsOnRelease) {
   plug->GetGUI()->OnMouseDrag(200, 445, &right);
   plug->GetGUI()->OnMouseDrag(51, 445, &right);
   plug->GetGUI()->OnMouseUp(51, 445, &right);
-  EXPECT_EQ(Only(Take(), Gain, {Gain, FaderReleased}),
-            (Lines{B(Gain), Perform(Gain, 0.5), D(Gain), Perform(Gain, 0.0), D(Gain),
-                   D(FaderReleased), E(Gain)}));
+  EXPECT_EQ(Only(Take(), action::Gain, {action::Gain, action::FaderReleased}),
+            (Lines{B(action::Gain), Perform(action::Gain, 0.5), D(action::Gain),
+                   Perform(action::Gain, 0.0), D(action::Gain), D(action::FaderReleased),
+                   E(action::Gain)}));
 }
 
 TEST_F(Vst2EditorTest, RightPressOnAnEntryBoxOpensTheEntry) {

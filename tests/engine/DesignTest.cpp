@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"HighShelfCutFast", FilterHS, CookbookShape::HighShelf, 0.95, 0.1, 0.7,
                       192000},
         StructureCase{"OtherCodeIsHighShelf", 3, CookbookShape::HighShelf, 0.4, 0.7, 0.35, 44100}),
-    [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StructureCase>& p) { return std::string(p.param.name); });
 
 // The 668 curve points equal the magnitude of the transform of the cascade the callback runs,
 // per channel, including ResponseNorm: the plot shows what the listener hears. Checked for the

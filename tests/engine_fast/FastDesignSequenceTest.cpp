@@ -240,7 +240,7 @@ TEST(FastDesignSequence, FreshEngineTrustsNothingInItsMemory) {
   Rng rng(TestSeed(99));
   auto plain = std::make_unique<EqualizerEngine>();
   RandomizeBank(rng, *plain, 1.0);
-  for (unsigned char junk : {0x00, 0x3F, 0xFF}) {
+  for (unsigned char junk : std::initializer_list<unsigned char>{0x00, 0x3F, 0xFF}) {
     auto old = std::make_unique<EqualizerEngine>();
     CopyDesignInputs(*plain, *old);
     DesignCoefficientsFast(*old);

@@ -19,10 +19,10 @@ struct Spot {
   int action, l, t, r, b;
 };
 // The hot spots of the editor's file and help buttons.
-constexpr Spot kSpots[] = {{Help, 555, 23, 603, 44},
-                           {Import, 667, 23, 717, 44},
-                           {Save, 555, 54, 632, 75},
-                           {Load, 640, 54, 717, 75}};
+constexpr Spot kSpots[] = {{action::Help, 555, 23, 603, 44},
+                           {action::Import, 667, 23, 717, 44},
+                           {action::Save, 555, 54, 632, 75},
+                           {action::Load, 640, 54, 717, 75}};
 
 template <class T> void Append(std::vector<unsigned char>& out, const T& v) {
   const auto* p = reinterpret_cast<const unsigned char*>(&v);
@@ -123,7 +123,7 @@ fileactionstest::Snapshot FileActionsTest::Take() const {
   // The buttons pressed here move their own parameters (the button's frame); every other
   // parameter must stay.
   for (int i = 0; i < kNumParams; ++i)
-    if (i != Help && i != Save && i != Load && i != Import)
+    if (i != action::Help && i != action::Save && i != action::Load && i != action::Import)
       s.mParams.push_back(p.GetParam(i)->Value());
   for (IControl* c : std::initializer_list<IControl*>{
            p.mModeRadio, p.mChannelRadio, p.mFilterTypeRadio, p.mCrossfeedSwitch, p.mGainFader,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/IPlugEffect.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 namespace fileactionstest {
 

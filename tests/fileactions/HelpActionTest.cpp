@@ -7,6 +7,7 @@
 #include "core/HelpFiles.h"
 #include "tests/fileactions/FileActionsFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Environment.h"
 
 namespace fs = std::filesystem;
 
@@ -17,28 +18,7 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value) : mName(name) {
-    if (const char* old = std::getenv(name)) mOld = old, mHad = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (mHad)
-      setenv(mName, mOld.c_str(), 1);
-    else
-      unsetenv(mName);
-  }
-
-private:
-  const char* mName;
-  std::string mOld;
-  bool mHad = false;
-};
+using testsupport::ScopedEnv;
 
 } // namespace
 
@@ -51,7 +31,7 @@ TEST_F(FileActionsTest, HelpWritesTheTwelvePagesAndOpensTheIndex) {
     SCOPED_TRACE(press);
     if (press == 1) std::ofstream(folder / "2.htm") << "stale copy"; // replaced on the next press
     platform.ClearRecords();
-    Press(Help);
+    Press(action::Help);
     EXPECT_TRUE(platform.Notices().empty());
     for (const tressel::HelpFile& f : tressel::kHelpFiles) {
       SCOPED_TRACE(f.mName);
@@ -71,7 +51,7 @@ TEST_F(FileActionsTest, HelpFolderThatCannotBeWrittenShowsItsNotices) {
   std::ofstream(data / "Orvanta") << "not a folder";
   ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
   const fileactionstest::Snapshot before = Take();
-  Press(Help);
+  Press(action::Help);
   std::vector<std::string> expected(tressel::kHelpFileCount, "AppData Error!");
   expected.push_back("Help file not found");
   EXPECT_EQ(NoticeTexts(), expected);
@@ -82,7 +62,7 @@ TEST_F(FileActionsTest, HelpFolderThatCannotBeWrittenShowsItsNotices) {
 TEST_F(FileActionsTest, HelpFolderWithoutXdgDataHomeIsBelowHome) {
   ScopedEnv xdg("XDG_DATA_HOME", nullptr);
   ScopedEnv home("HOME", mDir.c_str());
-  Press(Help);
+  Press(action::Help);
   EXPECT_TRUE(platform.Notices().empty());
   EXPECT_EQ(platform.OpenedDocuments(),
             std::vector<std::string>{(mDir / ".local/share/Orvanta/Tressel VST/1.htm").string()});
@@ -105,7 +85,7 @@ TEST_F(FileActionsTest, HelpWithoutAnyHomeFolderShowsOneNotice) {
                   std::string failures;
                   if (!tressel::HelpFolderPath().empty())
                     failures += "help folder " + tressel::HelpFolderPath() + "; ";
-                  Press(Help);
+                  Press(action::Help);
                   for (const std::string& text : NoticeTexts())
                     failures += "notice " + text + "; ";
                   for (const std::string& doc : platform.OpenedDocuments())

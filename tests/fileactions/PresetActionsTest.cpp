@@ -43,7 +43,7 @@ TEST_F(FileActionsTest, SaveThenLoadRestoresEverythingBitForBit) {
   MakeBusyState();
   const fileactionstest::Snapshot saved = Take();
   const std::string file = Path("Busy Preset.hdp");
-  PressWithAnswer(Save, file);
+  PressWithAnswer(action::Save, file);
   EXPECT_TRUE(NoticeTexts().empty());
   EXPECT_EQ(Diff(Take(), saved), "") << "saving changes nothing of the plug-in";
   const std::vector<unsigned char> bytes = ReadFile(file);
@@ -52,15 +52,15 @@ TEST_F(FileActionsTest, SaveThenLoadRestoresEverythingBitForBit) {
             (std::vector<unsigned char>{0x84, 0xF4, 0x01, 0x00, 38, 0, 0, 0}));
 
   // Something else entirely, then the file back.
-  PressWithAnswer(Import, (fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "examples" /
-                           "autoeq_crinacle_gras_HIFIMAN_Sundara_ParametricEQ.txt")
-                              .string());
+  PressWithAnswer(action::Import, (fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "examples" /
+                                   "autoeq_crinacle_gras_HIFIMAN_Sundara_ParametricEQ.txt")
+                                      .string());
   {
     WDL_MutexLock lock(plug->GetMutex());
     plug->mSweepFreq = 77.0; // the sweep is gliding somewhere
     plug->undo_add();
   }
-  PressWithAnswer(Load, file);
+  PressWithAnswer(action::Load, file);
   EXPECT_TRUE(NoticeTexts().empty());
 
   const IPlugEffect& p = *plug;
@@ -106,9 +106,9 @@ TEST_F(FileActionsTest, SaveThenLoadRestoresEverythingBitForBit) {
   EXPECT_EQ(p.mChannelRadio->GetValue(), 1.0);
   EXPECT_EQ(p.mFilterTypeRadio->GetValue(), 1.0);
   EXPECT_FALSE(p.mFilterLed->IsHidden());
-  EXPECT_EQ(p.GetParam(ModeSelect)->Value(), 1.0);
-  EXPECT_EQ(p.GetParam(OutputGain)->Value(), 0.25);
-  EXPECT_EQ(p.GetParam(Crossfeed)->Value(), 0.9);
+  EXPECT_EQ(p.GetParam(action::ModeSelect)->Value(), 1.0);
+  EXPECT_EQ(p.GetParam(action::OutputGain)->Value(), 0.25);
+  EXPECT_EQ(p.GetParam(action::Crossfeed)->Value(), 0.9);
   // One undo entry, the file's name shown.
   EXPECT_EQ(p.mUndoTop, p.mUndoFloor);
   EXPECT_EQ(p.mUndoCursor, p.mUndoFloor);
@@ -156,13 +156,13 @@ TEST_F(FileActionsTest, RefusedFilesShowTheirNoticeAndChangeNothing) {
     SCOPED_TRACE(c.name);
     platform.ClearRecords();
     WriteFile(Path(c.name), c.bytes);
-    PressWithAnswer(Load, Path(c.name));
+    PressWithAnswer(action::Load, Path(c.name));
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{c.notice});
     EXPECT_EQ(Diff(Take(), before), "");
   }
   // Files that cannot be read: missing, a folder. Both for Load and for Import.
   fs::create_directory(mDir / "folder.hdp");
-  for (int action : {Load, Import})
+  for (int action : {action::Load, action::Import})
     for (const char* name : {"missing.hdp", "folder.hdp"}) {
       SCOPED_TRACE(name);
       platform.ClearRecords();
@@ -175,7 +175,7 @@ TEST_F(FileActionsTest, RefusedFilesShowTheirNoticeAndChangeNothing) {
     std::ofstream(Path("huge.txt")) << "PK 100 1 2 ";
     ASSERT_EQ(truncate(Path("huge.txt").c_str(), off_t{1} << 30), 0);
     platform.ClearRecords();
-    PressWithAnswer(Import, Path("huge.txt"));
+    PressWithAnswer(action::Import, Path("huge.txt"));
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{tressel::kMsgFileOpenError});
     EXPECT_EQ(Diff(Take(), before), "");
   }
@@ -184,7 +184,7 @@ TEST_F(FileActionsTest, RefusedFilesShowTheirNoticeAndChangeNothing) {
   for (const std::string& target : {Path("no such folder/a.hdp"), Path("folder.hdp")}) {
     SCOPED_TRACE(target);
     platform.ClearRecords();
-    PressWithAnswer(Save, target);
+    PressWithAnswer(action::Save, target);
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{tressel::kMsgSaveOpenError});
     EXPECT_EQ(Diff(Take(), before), "");
   }
@@ -202,7 +202,7 @@ TEST_F(FileActionsTest, CancelledPromptsDoNothingAtAll) {
     return names;
   };
   const std::vector<std::string> files = listing();
-  for (int action : {Save, Load, Import}) {
+  for (int action : {action::Save, action::Load, action::Import}) {
     SCOPED_TRACE(action);
     platform.ClearRecords();
     PressWithAnswer(action, "");
@@ -219,7 +219,7 @@ TEST_F(FileActionsTest, ImportOfARealListReplacesTheBankAndShowsFilterZero) {
                             plug->mSweepPosition};
   const fs::path list = fs::path(std::getenv("TRESSEL_SOURCE_DIR")) / "examples" /
                         "autoeq_crinacle_gras_HIFIMAN_Sundara_ParametricEQ.txt";
-  PressWithAnswer(Import, list.string());
+  PressWithAnswer(action::Import, list.string());
   EXPECT_TRUE(platform.Notices().empty());
   const IPlugEffect& p = *plug;
   // Filter 1: ON LSC Fc 105 Hz Gain 6.4 dB Q 0.70 ... Filter 10: ON PK Fc 441 Hz Gain 1.3 dB Q 3.99
@@ -254,7 +254,7 @@ TEST_F(FileActionsTest, ImportOfARealListReplacesTheBankAndShowsFilterZero) {
   EXPECT_EQ(p.mFilterTypeRadio->GetValue(), 0.5);
   EXPECT_EQ(p.mChannelRadio->GetValue(), 0.0);
   EXPECT_FALSE(p.mFilterLed->IsHidden());
-  EXPECT_EQ(p.GetParam(Gain)->Value(), p.mFilterGain[0]);
+  EXPECT_EQ(p.GetParam(action::Gain)->Value(), p.mFilterGain[0]);
   EXPECT_EQ(p.mUndoTop, p.mUndoFloor);
   EXPECT_EQ(p.mUndoCursor, p.mUndoFloor);
   EXPECT_STREQ(p.mPresetName, "");
@@ -283,7 +283,7 @@ TEST_F(FileActionsTest, HostileNumbersInAPresetLeaveThePlugInConsistent) {
     }
     const tressel::PresetFileBytes bytes = tressel::EncodePresetFile(values);
     WriteFile(Path("hostile.hdp"), std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    PressWithAnswer(Load, Path("hostile.hdp"));
+    PressWithAnswer(action::Load, Path("hostile.hdp"));
     EXPECT_TRUE(platform.Notices().empty());
     EXPECT_EQ(plug->mCurrentFilter, kMaxFilters - 1);
     for (int i = 0; i < kNumParams; ++i) {
@@ -292,7 +292,7 @@ TEST_F(FileActionsTest, HostileNumbersInAPresetLeaveThePlugInConsistent) {
     }
     // The editor still draws, and the file saves and loads back the same bytes.
     plug->GetGUI()->Draw();
-    PressWithAnswer(Save, Path("again.hdp"));
+    PressWithAnswer(action::Save, Path("again.hdp"));
     std::vector<unsigned char> expected(bytes.begin(), bytes.end());
     PutInt(expected, 4, kMaxFilters - 1);
     EXPECT_EQ(ReadFile(Path("again.hdp")), expected);
@@ -302,7 +302,7 @@ TEST_F(FileActionsTest, HostileNumbersInAPresetLeaveThePlugInConsistent) {
 
 TEST_F(FileActionsTest, MutatedPresetsAndListsNeverUnsettleThePlugIn) {
   MakeBusyState();
-  PressWithAnswer(Save, Path("base.hdp"));
+  PressWithAnswer(action::Save, Path("base.hdp"));
   const std::vector<unsigned char> base = ReadFile(Path("base.hdp"));
   ASSERT_EQ(base.size(), tressel::kPresetFileSize);
   uint32_t seed = 12345;
@@ -319,7 +319,7 @@ TEST_F(FileActionsTest, MutatedPresetsAndListsNeverUnsettleThePlugIn) {
     if (round % 7 == 0) bytes.resize(next() % (bytes.size() + 200));
     WriteFile(Path("m.hdp"), bytes);
     platform.ClearRecords();
-    PressWithAnswer(round % 3 == 0 ? Import : Load, Path("m.hdp"));
+    PressWithAnswer(round % 3 == 0 ? action::Import : action::Load, Path("m.hdp"));
     EXPECT_LE(platform.Notices().size(), 1u);
     ASSERT_GE(plug->mCurrentFilter, 0);
     ASSERT_LT(plug->mCurrentFilter, kMaxFilters);

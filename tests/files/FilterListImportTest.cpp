@@ -2,6 +2,8 @@
 // encodings other than 8-bit text, a comma-decimal process locale and the real-list corpus.
 #include "core/files/FilterListImport.h"
 #include "tests/files/ReferenceScanner.h"
+#include "tests/support/Digest.h"
+#include "tests/support/EntryGoldens.h"
 #include "tests/wdl/CommaLocale.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,24 @@ TEST(FilterListScan, TheTwoExampleLines) {
     EXPECT_EQ(bank.mFilterWidth[i], 0.85) << i;
     EXPECT_EQ(bank.mFilterType[i], FilterPK) << i;
   }
+}
+
+// The golden table shared with the numeric entry boxes, one line a row: the same settings bits.
+TEST(FilterListScan, GoldenTableStoresTheGoldenSettings) {
+  std::string text;
+  for (std::size_t i = 0; i < testsupport::kEntryGoldenCount; ++i)
+    text += std::string("PK Fc ") + testsupport::kFrequencyTexts[i] + " Gain " +
+            testsupport::kGainTexts[i] + " Q " + testsupport::kQTexts[i] + "\n";
+  const FilterList list = Scan(text);
+  ASSERT_EQ(list.mCount, static_cast<int>(testsupport::kEntryGoldenCount));
+  testsupport::Digest d;
+  for (int i = 0; i < list.mCount; ++i)
+    d.Value(list.mFilters[i].mFreq);
+  for (int i = 0; i < list.mCount; ++i)
+    d.Value(list.mFilters[i].mGain);
+  for (int i = 0; i < list.mCount; ++i)
+    d.Value(list.mFilters[i].mWidth);
+  EXPECT_EQ(d.Hex(), testsupport::kEntryGoldenDigest);
 }
 
 TEST(FilterListScan, ScannerRules) {

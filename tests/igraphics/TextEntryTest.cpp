@@ -1,7 +1,7 @@
 // Text entry and the file prompt of the surface, answered by the scripted platform.
 #include "SurfaceTestSupport.h"
 
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "framework/wdl/WDL_String.h"
 
 #include <gtest/gtest.h>

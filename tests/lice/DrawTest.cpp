@@ -340,7 +340,7 @@ TEST(LiceBlit, PlainCopyAndAlphaBlend) {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 6; ++x) {
         const LICE_pixel s = src.GetPixel(x, y);
-        const double a = weight * LICE_GETA(s) / 255.0;
+        const double a = double(weight) * LICE_GETA(s) / 255.0;
         const LICE_pixel got = blend.GetPixel(x + 2, y + 3);
         EXPECT_NEAR(LICE_GETR(got), LICE_GETR(s) * a, 1.0) << x << "," << y;
         EXPECT_NEAR(LICE_GETG(got), LICE_GETG(s) * a, 1.0) << x << "," << y;

@@ -1,13 +1,14 @@
 // The documents folder: the desktop's user-dirs configuration, else $HOME/Documents.
 #include "framework/platform/DocumentsFolder.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -38,36 +39,20 @@ TEST(DocumentsFolder, ParsesTheUserDirsFile) {
             std::string("/a\0b", 4));
 }
 
+// HOME at a fresh folder with an empty ".config", XDG_CONFIG_HOME unset (each test may set it).
 class DocumentsFolderEnv : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("tressel-docs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_FALSE(folder.Path().empty());
     std::filesystem::create_directories(root / ".config");
-    Save("HOME");
-    Save("XDG_CONFIG_HOME");
-    setenv("HOME", root.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-    std::filesystem::remove_all(root);
-  }
-  void Save(const char* name) {
-    const char* v = std::getenv(name);
-    saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
   }
   void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
   }
-  std::filesystem::path root;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  testsupport::TempFolder folder;
+  const std::filesystem::path root = folder.Path();
+  testsupport::ScopedEnv home{"HOME", folder.Path().c_str()};
+  testsupport::ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
 };
 
 TEST_F(DocumentsFolderEnv, FallsBackToHomeDocuments) {

@@ -1,5 +1,5 @@
 // The scripted platform: what it records and how it answers.
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

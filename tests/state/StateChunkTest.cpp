@@ -16,6 +16,7 @@
 #include "framework/igraphics/ITextControl.h"
 #include "framework/iplug/IPlugPreset.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/Digest.h"
 #include "tests/wdl/CommaLocale.h"
 
 namespace {
@@ -351,7 +352,7 @@ TEST_F(StateChunkTest, LoadEndsARunningSweepGlide) {
   const double loaded = 20.0 * std::pow(10.0, 3.0 * 0.3);
   ASSERT_EQ(Read(p, Encode(v)), 3500);
   mPlatform.QueueFilePromptAnswer(preset);
-  p.from_GUI(Save);
+  p.from_GUI(action::Save);
   for (bool fromFile : {false, true}) {
     SCOPED_TRACE(fromFile ? "preset file" : "state block");
     {
@@ -362,7 +363,7 @@ TEST_F(StateChunkTest, LoadEndsARunningSweepGlide) {
     ASSERT_GT(p.mSweepFreqSteps, 0);
     if (fromFile) {
       mPlatform.QueueFilePromptAnswer(preset);
-      p.from_GUI(Load);
+      p.from_GUI(action::Load);
     } else {
       ASSERT_EQ(Read(p, Encode(v)), 3500);
     }
@@ -405,6 +406,52 @@ TEST_F(StateChunkTest, PresetsChangedByHostMarksEveryControl) {
   mPlug->PresetsChangedByHost();
   for (int i = 0; i < g->GetNControls(); ++i)
     EXPECT_TRUE(g->GetControl(i)->IsDirty()) << "control " << i;
+}
+
+// Golden digests of what a restore derives and plays: the snapshot of everything a read may
+// change, then blocks in the stored mode and in the equalizer with the crossfeed at several
+// rates. The blocks: busy settings in the sweep and the bypass mode, and global settings outside
+// 0..1 (held), the output gain below the lowest the plug-in stores and NaN.
+TEST_F(StateChunkTest, RestoredBlocksDeriveAndPlayTheGoldenBits) {
+  const double kNaN = std::nan("");
+  const struct {
+    double shift;
+    bool ownGlobals;
+    // Sweep volume, bypass volume, sweep position, crossfeed and output gain settings.
+    double globals[5];
+    const char* digest;
+  } blocks[] = {
+      {0.37, false, {}, "0xf47db69d514c22f3"},
+      {0.6, false, {}, "0x696e34255e54727e"},
+      {0.12, true, {1.7, -0.3, kNaN, 2.0, -0.05}, "0x23061eff9ce0f920"},
+      {0.81, true, {kNaN, 1.0000001, -4.0, -0.25, 0.99999999}, "0x36a07c03896a5c74"},
+      {0.45, true, {0.0, 0.0, 1.0, 1.0, kNaN}, "0x6bb9f35fdc5d0cb5"},
+  };
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.shift);
+    StateValues v = Distinct(b.shift);
+    if (b.ownGlobals) {
+      const int positions[5] = {0, 1, 2, 5, 6};
+      for (int k = 0; k < 5; ++k)
+        v.params[positions[k]] = b.globals[k];
+    }
+    IPlugEffect p{IPlugInstanceInfo{}};
+    ASSERT_EQ(Read(p, Encode(v)), 3500);
+    testsupport::Digest d;
+    const std::vector<uint8_t> snapshot = statetest::Snapshot(p);
+    d.Array(snapshot.data(), snapshot.size());
+    const std::vector<double> stored = statetest::Run(p, 700);
+    d.Array(stored.data(), stored.size());
+    p.mMode = ModeEQ;
+    p.mCrossfeedOn = 1.0;
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+      p.SetSampleRate(rate);
+      p.Reset();
+      const std::vector<double> played = statetest::Run(p, 700);
+      d.Array(played.data(), played.size());
+    }
+    EXPECT_EQ(d.Hex(), b.digest);
+  }
 }
 
 } // namespace

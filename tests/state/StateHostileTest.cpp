@@ -18,8 +18,8 @@
 #include "core/files/PresetFile.h"
 #include "framework/vst2/Vst2Effect.h"
 #include "tests/state/StateTestSupport.h"
-#include "tests/vst2/ModuleHost.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 
@@ -459,7 +459,7 @@ struct Figure {
 TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
   const auto param = [](int position, double v) {
     return [position, v](std::vector<uint8_t>& b, bool held) {
-      PutParam(b, position, held ? Held(v, position == OutputGain) : v);
+      PutParam(b, position, held ? Held(v, position == action::OutputGain) : v);
     };
   };
   // Eleven filters of the foreign type code 12 (a high shelf) with gain setting 32.5.
@@ -472,12 +472,12 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
     }
   };
   std::vector<Figure> figures = {
-      {"output gain 200", 44100.0, ModeEQ, 0.0, 4096, param(OutputGain, 200.0)},
-      {"output gain 1000", 48000.0, ModeEQ, 1.0, 4096, param(OutputGain, 1000.0)},
-      {"bypass level 20", 44100.0, ModeBypass, 0.0, 4096, param(BypassSignalVolume, 20.0)},
-      {"bypass level 2.0", 48000.0, ModeBypass, 0.0, 4096, param(BypassSignalVolume, 2.0)},
-      {"sweep level 1.5", 44100.0, ModeSweep, 0.0, 4096, param(SweepSignalVolume, 1.5)},
-      {"sweep level 62", 48000.0, ModeSweep, 0.0, 4096, param(SweepSignalVolume, 62.0)},
+      {"output gain 200", 44100.0, ModeEQ, 0.0, 4096, param(action::OutputGain, 200.0)},
+      {"output gain 1000", 48000.0, ModeEQ, 1.0, 4096, param(action::OutputGain, 1000.0)},
+      {"bypass level 20", 44100.0, ModeBypass, 0.0, 4096, param(action::BypassSignalVolume, 20.0)},
+      {"bypass level 2.0", 48000.0, ModeBypass, 0.0, 4096, param(action::BypassSignalVolume, 2.0)},
+      {"sweep level 1.5", 44100.0, ModeSweep, 0.0, 4096, param(action::SweepSignalVolume, 1.5)},
+      {"sweep level 62", 48000.0, ModeSweep, 0.0, 4096, param(action::SweepSignalVolume, 62.0)},
       {"eleven foreign shelves at gain 32.5", 44100.0, ModeEQ, 0.0, 4096, foreignShelves},
   };
   // The crossfeed cut-off reached a quarter of the rate from about 1.28 (44.1 kHz) or 1.30
@@ -485,7 +485,7 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
   for (double rate : {44100.0, 48000.0})
     for (double v : {1.28, 1.3, 1.5, 2.0})
       figures.push_back(
-          {"crossfeed", rate, ModeEQ, 1.0, static_cast<int>(rate), param(Crossfeed, v)});
+          {"crossfeed", rate, ModeEQ, 1.0, static_cast<int>(rate), param(action::Crossfeed, v)});
 
   const std::vector<uint8_t> fresh = FreshBlock();
   for (const Figure& f : figures) {
@@ -493,8 +493,8 @@ TEST_F(StateHostileModuleTest, HostileFiguresPlayAsTheirHeldSettingsInFloat) {
       SCOPED_TRACE(testing::Message()
                    << f.name << ", rate " << f.rate << ", " << (vst3 ? "VST3" : "VST 2"));
       std::vector<uint8_t> hostile = fresh;
-      PutParam(hostile, ModeSelect, f.mode);
-      PutParam(hostile, CrossfeedOnOff, f.crossfeedOn);
+      PutParam(hostile, action::ModeSelect, f.mode);
+      PutParam(hostile, action::CrossfeedOnOff, f.crossfeedOn);
       std::vector<uint8_t> held = hostile;
       f.edit(hostile, false);
       f.edit(held, true);
@@ -560,7 +560,8 @@ TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
   };
   const char* const names[] = {"sweep volume", "bypass volume", "sweep position", "crossfeed",
                                "output gain",  "frequency",     "gain",           "width"};
-  const int positions[] = {SweepSignalVolume, BypassSignalVolume, Sweep, Crossfeed, OutputGain};
+  const int positions[] = {action::SweepSignalVolume, action::BypassSignalVolume, action::Sweep,
+                           action::Crossfeed, action::OutputGain};
   // A busy bank: eleven active filters of every structure (a foreign code among them).
   std::vector<uint8_t> base = FreshBlock();
   const int32_t types[] = {FilterPK, FilterLS, FilterHS, 12};
@@ -587,8 +588,8 @@ TEST_F(StateHostileModuleTest, SampledGridOfHostileSettingsPlaysAsHeld) {
                 SCOPED_TRACE(testing::Message() << names[setting] << " " << v << ", mode " << mode
                                                 << ", crossfeed " << crossfeed);
                 std::vector<uint8_t> hostile = base;
-                PutParam(hostile, ModeSelect, mode);
-                PutParam(hostile, CrossfeedOnOff, crossfeed);
+                PutParam(hostile, action::ModeSelect, mode);
+                PutParam(hostile, action::CrossfeedOnOff, crossfeed);
                 std::vector<uint8_t> held = hostile;
                 if (setting <= HostileOutputGain) {
                   PutParam(hostile, positions[setting], v);
@@ -676,7 +677,7 @@ TEST_F(StateHostileTest, HostilePresetFilesPlayAsTheirHeldSettings) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     mPlatform.QueueFilePromptAnswer(path);
-    plug.from_GUI(Load);
+    plug.from_GUI(action::Load);
   };
   for (const Case& c : cases) {
     for (bool wide : {false, true}) {

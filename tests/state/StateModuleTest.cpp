@@ -11,8 +11,9 @@
 
 #include "framework/vst2/Vst2Opcodes.h"
 #include "tests/state/StateTestSupport.h"
-#include "tests/vst2/ModuleHost.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 
@@ -52,20 +53,6 @@ std::vector<uint8_t> BankChunk(const std::string& name, const std::vector<uint8_
 // folder for the test's life.
 class StateModuleTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* home = std::getenv("HOME");
-    mHadHome = home != nullptr;
-    if (home) mOldHome = home;
-    setenv("HOME", mHome.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (mHome.Path() + "/.config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (mHadHome)
-      setenv("HOME", mOldHome.c_str(), 1);
-    else
-      unsetenv("HOME");
-    unsetenv("XDG_CONFIG_HOME");
-  }
   // One block of 64 frames of a fixed input through a started instance: both output channels.
   template <class Process> static std::vector<float> SoundOf(Process process) {
     std::vector<float> l(64), r(64), ol(64), orr(64);
@@ -88,9 +75,7 @@ protected:
     return SoundOf(
         [&](float** in, float** out) { inst.Get()->processReplacing(inst.Get(), in, out, 64); });
   }
-  coretest::TempFolder mHome;
-  std::string mOldHome;
-  bool mHadHome = false;
+  testsupport::TemporaryHome mHome;
 };
 
 TEST_F(StateModuleTest, Vst3ComponentStateRoundTripsWhateverTheStreamDelivers) {

@@ -27,44 +27,11 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/iplug/ByteChunk.h"
 #include "framework/wdl/WDL_Mutex.h"
+#include "tests/testplug/TestPlugFacts.h"
 
 namespace testplug {
 
-inline constexpr int kNumParams = 6;
-inline constexpr int kNumPresets = 1;
-inline constexpr const char* kChannelIO = "1-1 2-2";
-inline constexpr const char* kEffectName = "Tressel Test";
-inline constexpr const char* kProductName = "Tressel Test Product";
-inline constexpr const char* kMfrName = "tressel.test";
-inline constexpr int kVendorVersion = 0x00010203; // 1.2.3
-inline constexpr int kUniqueID = 0x54737431;      // "Tst1"
-inline constexpr int kMfrID = 0x5473746D;         // "Tstm"
-inline constexpr const char* kDefaultPresetName = "-";
-
-// The initialised parameters (index, name, default, minimum, maximum, step, label).
-struct ParamDef {
-  int index;
-  const char* name;
-  double defaultValue, minValue, maxValue, step;
-  const char* label;
-};
-inline constexpr ParamDef kParams[] = {
-    {0, "Level", 0.8, 0.0, 1.0, 0.0001, ""},
-    {1, "Mode", 0.5, 0.0, 1.0, 0.5, ""},
-    {2, "Switch", 0.0, 0.0, 1.0, 1.0, ""},
-    {3, "Trim", 0.0, -12.0, 12.0, 0.1, "dB"},
-};
-// Slots 4 and 5 keep the framework's fresh values.
-
-// State block layout. History: tag 777 is the only layout.
-inline constexpr int32_t kStateTag = 777;
-inline constexpr int kGainOffset = 4;
-inline constexpr int kParamBlockOffset = 12;
-inline constexpr int kStateSize = kParamBlockOffset + 8 * kNumParams;
-
-// The editor: its size and the two controls' rectangles.
-inline constexpr int kEditorWidth = 200;
-inline constexpr int kEditorHeight = 100;
+// The editor's two controls' rectangles.
 inline const IRECT kBoundControlRect(10, 10, 110, 60);    // bound to parameter 0
 inline const IRECT kUnboundControlRect(120, 10, 190, 60); // bound to no parameter
 // The value a press gives a control.

@@ -13,9 +13,9 @@
 
 #include "framework/vst2/Vst2Opcodes.h"
 #include "framework/vst2/Vst2Records.h"
-#include "tests/testplug/TestPlug.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/testplug/TestPlugFacts.h"
 #include "tests/vst2/GuardedBuffers.h"
-#include "tests/vst2/ModuleHost.h"
 
 using namespace vst2test;
 

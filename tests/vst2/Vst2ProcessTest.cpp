@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "framework/vst2/Vst2Opcodes.h"
+#include "tests/support/Vst2ModuleHost.h"
 #include "tests/vst2/GuardedBuffers.h"
-#include "tests/vst2/ModuleHost.h"
 
 using namespace vst2test;
 

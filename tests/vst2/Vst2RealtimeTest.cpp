@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "framework/vst2/Vst2Opcodes.h"
-#include "tests/vst2/GuardedBuffers.h"
-#include "tests/vst2/ModuleHost.h"
 #include "tests/support/RealtimeCounters.h"
+#include "tests/support/Vst2ModuleHost.h"
+#include "tests/vst2/GuardedBuffers.h"
 
 using namespace vst2test;
 

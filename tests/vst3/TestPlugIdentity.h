@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/vst3/abi/Types.h"
-#include "tests/testplug/TestPlug.h"
+#include "tests/testplug/TestPlugFacts.h"
 
 namespace testplug {
 

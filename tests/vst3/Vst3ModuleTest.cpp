@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/vst3/abi/IProcessContextRequirements.h"
+#include "tests/support/Vst3ModuleHost.h"
 #include "tests/vst3/TestPlugIdentity.h"
-#include "tests/vst3/Vst3ModuleHost.h"
 
 using namespace vst3;
 using namespace vst3test;

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "tests/support/RealtimeCounters.h"
-#include "tests/testplug/TestPlug.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
+#include "tests/testplug/TestPlugFacts.h"
 
 using namespace vst3;
 using namespace vst3test;

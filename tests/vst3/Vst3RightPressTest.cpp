@@ -9,9 +9,9 @@
 
 #include "core/IPlugEffect.h"
 #include "framework/igraphics/IGraphics.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "tests/core/CoreTestSupport.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 namespace {
 

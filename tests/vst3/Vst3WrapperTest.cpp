@@ -12,9 +12,9 @@
 #include "framework/vst3/IPlugVST3.h"
 #include "framework/vst3/Vst3Factory.h"
 #include "framework/vst3/Vst3Strings.h"
+#include "tests/support/Vst3ModuleHost.h"
 #include "tests/testplug/TestPlug.h"
 #include "tests/vst3/TestPlugIdentity.h"
-#include "tests/vst3/Vst3ModuleHost.h"
 
 using namespace vst3;
 using namespace vst3test;

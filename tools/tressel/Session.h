@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/IPlugEffect.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 namespace tresselcli {
 

@@ -32,7 +32,8 @@
 #include <sndfile.h>
 
 #include "core/IPlugEffect.h"
-#include "framework/platform/HeadlessPlatform.h"
+#include "engine/Units.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 #include "tools/tressel/Session.h"
 
 namespace {
@@ -203,8 +204,8 @@ int Response(HeadlessPlatform& platform, const Options& o) {
     IPlugEffect& plug = s.Plug();
     WDL_MutexLock lock(plug.GetMutex());
     for (int j = 0; j < kResponsePoints; ++j) {
-      const double f = std::pow(10.0, ((j + 0.5) * 3.0) / 667.0) * 20.0;
-      std::printf("%.17g %.17g %.17g\n", f, plug.mResponseLeft[j], plug.mResponseRight[j]);
+      std::printf("%.17g %.17g %.17g\n", ResponsePointFrequency(j), plug.mResponseLeft[j],
+                  plug.mResponseRight[j]);
     }
     std::printf("ResponseNorm %.17g\n", plug.ResponseNorm);
   }
@@ -242,7 +243,7 @@ int Tone(const Options& o) {
   const double f0 = 20.0, f1 = std::fmin(20000.0, 0.45 * info.samplerate);
   const double total = std::floor(seconds * info.samplerate);
   const double k = std::log(f1 / f0);
-  const double amp = std::pow(10.0, -12.0 / 20.0);
+  const double amp = LinearFromDb(-12.0);
   const double pi = 3.14159265358979323846;
   bool ok = true;
   std::vector<float> block;

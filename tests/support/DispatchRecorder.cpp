@@ -1,4 +1,4 @@
-#include "tests/editor/DispatchRecorder.h"
+#include "tests/support/DispatchRecorder.h"
 
 #include <cstdio>
 

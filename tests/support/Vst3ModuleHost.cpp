@@ -1,20 +1,29 @@
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include "tests/support/ModuleLoad.h"
 
 namespace vst3test {
 
 using namespace vst3;
 
+namespace {
+constexpr const char* kBundleVariable = "TRESSEL_TEST_VST3_BUNDLE";
+} // namespace
+
 std::string TestBundleFolder() {
-  return std::string(TRESSEL_TEST_VST3_BUNDLE);
+  return testsupport::PathFromEnvironment(kBundleVariable);
 }
 
 std::string TestBundleBinary() {
-  return TestBundleFolder() + "/Contents/x86_64-linux/" + TRESSEL_TEST_VST3_NAME + ".so";
+  const std::filesystem::path folder = TestBundleFolder();
+  if (folder.empty()) return "";
+  return (folder / "Contents" / "x86_64-linux" / folder.stem()).string() + ".so";
 }
 
 std::string Text(const char16* s, std::size_t units) {
@@ -36,12 +45,8 @@ std::string Text(const char16* s, std::size_t units) {
 }
 
 Module::Module(const std::string& binaryPath) {
-  mHandle = dlopen(binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!mHandle) {
-    const char* e = dlerror();
-    mError = e ? e : "dlopen failed";
-    return;
-  }
+  mHandle = testsupport::LoadModule(binaryPath, kBundleVariable, mError);
+  if (!mHandle) return;
   auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(mHandle, "ModuleEntry"));
   mExit = reinterpret_cast<ModuleExitProc>(dlsym(mHandle, "ModuleExit"));
   mGetFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));

@@ -94,7 +94,8 @@ private:
   HostRecorder mHost;
 };
 
-// Path of the test plug-in module, from the build.
+// Path of the module the program tests, from the environment variable TRESSEL_TEST_VST2_MODULE
+// (CTest sets it); empty when it is not set.
 std::string TestModulePath();
 
 } // namespace vst2test

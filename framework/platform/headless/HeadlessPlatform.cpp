@@ -1,4 +1,4 @@
-#include "framework/platform/HeadlessPlatform.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
 
 #include "framework/platform/DocumentsFolder.h"
 

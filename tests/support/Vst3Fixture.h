@@ -10,9 +10,9 @@
 
 #include "core/IPlugEffect.h"
 #include "framework/igraphics/IGraphics.h"
-#include "framework/platform/HeadlessPlatform.h"
-#include "tests/editor/DispatchRecorder.h"
-#include "tests/vst3/Vst3ModuleHost.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
+#include "tests/support/DispatchRecorder.h"
+#include "tests/support/Vst3ModuleHost.h"
 
 class Vst3EditorTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/editor/Vst3Fixture.h"
+#include "tests/support/Vst3Fixture.h"
 
 using namespace vst3;
 

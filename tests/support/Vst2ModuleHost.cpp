@@ -1,14 +1,17 @@
-#include "tests/vst2/ModuleHost.h"
+#include "tests/support/Vst2ModuleHost.h"
 
 #include <dlfcn.h>
 
 #include <cstring>
 
+#include "tests/support/ModuleLoad.h"
+
 namespace vst2test {
 
 namespace {
 thread_local HostRecorder* tCreating = nullptr;
-}
+constexpr const char* kModuleVariable = "TRESSEL_TEST_VST2_MODULE";
+} // namespace
 
 std::vector<HostCall> HostRecorder::Calls() const {
   std::lock_guard<std::mutex> lock(mMutex);
@@ -50,12 +53,8 @@ vst2::IntPtr HostRecorder::Answer(vst2::Int32 opcode, vst2::Int32 index, vst2::I
 }
 
 Module::Module(const std::string& path) {
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!mHandle) {
-    const char* e = dlerror();
-    mError = e ? e : "dlopen failed";
-    return;
-  }
+  mHandle = testsupport::LoadModule(path, kModuleVariable, mError);
+  if (!mHandle) return;
   mEntry = reinterpret_cast<vst2::EntryProc>(dlsym(mHandle, "VSTPluginMain"));
   mMain = reinterpret_cast<vst2::EntryProc>(dlsym(mHandle, "main"));
 }
@@ -121,7 +120,7 @@ vst2::IntPtr Instance::SetChunk(vst2::Int32 kind, const void* data, std::size_t 
 }
 
 std::string TestModulePath() {
-  return TRESSEL_VST2_TEST_MODULE;
+  return testsupport::PathFromEnvironment(kModuleVariable);
 }
 
 } // namespace vst2test

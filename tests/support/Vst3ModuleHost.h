@@ -22,10 +22,11 @@
 
 namespace vst3test {
 
-// Path of the test bundle's binary: <bundle>/Contents/x86_64-linux/<Name>.so.
-std::string TestBundleBinary();
-// Path of the test bundle folder <Name>.vst3.
+// Path of the bundle folder <Name>.vst3 the program tests, from the environment variable
+// TRESSEL_TEST_VST3_BUNDLE (CTest sets it); empty when it is not set.
 std::string TestBundleFolder();
+// Path of that bundle's binary, <bundle>/Contents/x86_64-linux/<Name>.so; empty without a bundle.
+std::string TestBundleBinary();
 
 // UTF-16 field -> UTF-8 text.
 std::string Text(const vst3::char16* s, std::size_t units = 128);

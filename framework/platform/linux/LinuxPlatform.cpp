@@ -1,5 +1,6 @@
-#include "framework/platform/LinuxPlatform.h"
+#include "framework/platform/linux/LinuxPlatform.h"
 
+#include "framework/platform/BuiltInPlatform.h"
 #include "framework/platform/DocumentsFolder.h"
 
 #include <cerrno>
@@ -44,4 +45,9 @@ bool LinuxPlatform::OpenDocument(const char* path) {
 
 std::string LinuxPlatform::DocumentsFolder() {
   return PosixDocumentsFolder();
+}
+
+IPlatform& BuiltInPlatform() {
+  static LinuxPlatform platform;
+  return platform;
 }
