@@ -24,10 +24,7 @@
 namespace {
 
 constexpr char kNoticeTitle[] = "Info";
-constexpr char kMsgHelpWriteError[] = "AppData Error!";
 constexpr char kMsgHelpNotFound[] = "Help file not found";
-// No folder for the help pages can be told: no data folder, no home folder.
-constexpr char kMsgHelpNoFolder[] = "Help not found: no home folder.";
 
 // An information notice. Editor thread, without the plug-in lock.
 void Notice(const char* text) {
@@ -40,13 +37,17 @@ std::string Prompt(EFileAction action, const char* extension, const char* folder
   return IPlatform::Current()->PromptForFile(action, extension, folder);
 }
 
+void Notice(const tressel::HelpNotice& notice) {
+  IPlatform::Current()->ShowNotice(notice.mTitle, notice.mText, notice.mKind);
+}
+
 } // namespace
 
 void IPlugEffect::ActionHelp() {
   // Touches no state of the plug-in: no lock.
   const std::string folder = tressel::HelpFolderPath();
   if (folder.empty()) {
-    Notice(kMsgHelpNoFolder); // nothing written, nothing opened
+    Notice(tressel::kHelpNoFolderNotice); // nothing written, nothing opened
     return;
   }
   tressel::CreateHelpFolder(folder);
@@ -55,7 +56,7 @@ void IPlugEffect::ActionHelp() {
     std::size_t size = 0;
     const bool found = LookupResource(file.mResourceId, &data, &size);
     if (!found || !tressel::WriteHelpFile(folder, file.mName, data, size))
-      Notice(kMsgHelpWriteError);
+      Notice(tressel::kHelpWriteNotice);
   }
   const char* index = tressel::kHelpFiles[0].mName;
   if (!tressel::HelpFileExists(folder, index)) {

@@ -13,6 +13,10 @@
 
 namespace tressel {
 
+const HelpNotice kHelpNoFolderNotice = {"Info", "Help not found: no home folder.",
+                                        ENoticeKind::kInfo};
+const HelpNotice kHelpWriteNotice = {"Info", "AppData Error!", ENoticeKind::kInfo};
+
 namespace {
 
 // The folder without the trailing separators (but "/" stays "/").

@@ -3,10 +3,23 @@
 // index page, the how-to page, the style sheet and nine pictures, written side by side because
 // the pages refer to each other by relative names.
 
+#include "framework/platform/IPlatform.h"
+
 #include <cstddef>
 #include <string>
 
 namespace tressel {
+
+// A notice of the help action, as the system's form of this file words it.
+struct HelpNotice {
+  const char* mTitle;
+  const char* mText;
+  ENoticeKind mKind;
+};
+// No help folder can be told (nothing is written or opened then).
+extern const HelpNotice kHelpNoFolderNotice;
+// A help file could not be written (once per such file).
+extern const HelpNotice kHelpWriteNotice;
 
 // One help file: its name in the folder and its resource number in the module.
 struct HelpFile {
@@ -25,9 +38,11 @@ inline constexpr std::size_t kHelpFileCount = sizeof(kHelpFiles) / sizeof(kHelpF
 inline constexpr const char* kHelpVendorFolder = "Orvanta";
 inline constexpr const char* kHelpProductFolder = "Tressel VST";
 
-// The help folder, ending in '/': $XDG_DATA_HOME (when set to an absolute path), else the home
-// folder's ".local/share" ($HOME, else the password database), then "Orvanta/Tressel VST/".
-// Empty when no base folder can be told. Any thread (reads the environment).
+// The help folder, ending in a separator: $XDG_DATA_HOME (when set to an absolute path), else
+// the home folder's ".local/share" ($HOME, else the password database), then
+// "Orvanta/Tressel VST/"; on Windows the local application-data folder, then
+// "\Orvanta\Tressel VST\" (win32/HelpFiles.cpp). Empty when no base folder can be told. Any
+// thread (reads the environment).
 std::string HelpFolderPath();
 
 // Creates the two folders of the help folder below its base (and the base itself when it is

@@ -85,6 +85,9 @@ void IPlugEffect::SetDefaults() {
 // platform starts them.
 void IPlugEffect::CreateUserFolder() {
   const std::string documents = IPlatform::Current()->DocumentsFolder();
+  if (documents.empty() && tressel::kUserFolderMissingNotice)
+    IPlatform::Current()->ShowNotice("Error", tressel::kUserFolderMissingNotice,
+                                     ENoticeKind::kError);
   if (tressel::FormUserFolderPath(documents, UserPresetFolder, sizeof(UserPresetFolder)))
     tressel::CreateUserFolder(UserPresetFolder);
 }

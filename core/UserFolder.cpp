@@ -6,6 +6,8 @@
 
 namespace tressel {
 
+const char* const kUserFolderMissingNotice = nullptr;
+
 bool FormUserFolderPath(const std::string& documentsFolder, char* out, std::size_t outSize) {
   if (!out || outSize == 0) return false;
   out[0] = '\0';

@@ -3,16 +3,17 @@
 # wine. Included by tests/CMakeLists.txt in place of its Linux form.
 
 # The test folders that build for Windows so far.
-set(tressel_windows_test_folders engine engine_fast)
+set(tressel_windows_test_folders engine engine_fast files state)
 
 # tressel_add_test(NAME SOURCES... LIBS ...): one GoogleTest program, as on Linux.
 function(tressel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "VST3_BUNDLE;VST2_MODULE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_tree GTest::gtest GTest::gtest_main)
   # The stack a Linux main thread has (8 MiB) instead of Windows' 1 MiB: tests keep whole
   # engines (0.7 MB each) in local variables.
   target_link_options(${name} PRIVATE -Wl,--stack,8388608)
+  tressel_windows_math(${name})
   set_property(GLOBAL APPEND PROPERTY tressel_windows_tests "${name}\t$<TARGET_FILE:${name}>")
 endfunction()
 

@@ -24,8 +24,11 @@ void PutDouble(uint8_t* p, double v) {
   PutU32(p + 4, static_cast<uint32_t>(bits >> 32));
 }
 
-double GetDouble(const uint8_t* p) {
-  return std::bit_cast<double>(uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32);
+// Stores the bits through memory: on 32-bit x86 a double returned by value passes through the
+// x87 stack, which turns a signalling NaN into a quiet one, and the file's bits must stay.
+void GetDouble(const uint8_t* p, double& out) {
+  const uint64_t bits = uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+  std::memcpy(&out, &bits, sizeof(out));
 }
 
 // The current version's scramble of one 8-byte unit: upper word ^= lower word.
@@ -113,11 +116,12 @@ PresetDecodeResult DecodePresetFile(const uint8_t* bytes, std::size_t length) {
   double* globals[7] = {&v.mMode,         &v.mOutputGainNorm, &v.mCrossfeedOn, &v.mSweepVolume,
                         &v.mBypassVolume, &v.mSweepPosition,  &v.mCrossfeed};
   for (int i = 0; i < 7; ++i)
-    *globals[i] = GetDouble(p + 8 + 8 * i);
+    GetDouble(p + 8 + 8 * i, *globals[i]);
   for (int i = 0; i < kMaxFilters; ++i) {
-    v.mFilterFreq[i] = GetDouble(p + kPresetFreqOffset + 8 * i);
-    v.mFilterGain[i] = GetDouble(p + kPresetGainOffset + 8 * i);
-    const double width = GetDouble(p + kPresetWidthOffset + 8 * i);
+    GetDouble(p + kPresetFreqOffset + 8 * i, v.mFilterFreq[i]);
+    GetDouble(p + kPresetGainOffset + 8 * i, v.mFilterGain[i]);
+    double width;
+    GetDouble(p + kPresetWidthOffset + 8 * i, width);
     v.mFilterWidth[i] = version == kPresetVersionOld ? 1.0 - width : width;
     const uint32_t word = GetU32(p + kPresetCodesOffset + 4 * i);
     v.mFilterChannel[i] = static_cast<int32_t>(word & 3u);

@@ -2,16 +2,20 @@
 #include "core/module/Vst3PlugFactory.h"
 #include "framework/vst3/Vst3Entry.h"
 
-// Host thread, from the first ModuleEntry. Nothing to prepare on Linux.
+// Host thread, from the first ModuleEntry (Windows: InitDll). Nothing to prepare here.
 bool InitModule() {
   return true;
 }
-// Host thread, from the last ModuleExit.
+// Host thread, from the last ModuleExit (Windows: ExitDll).
 bool DeinitModule() {
   return true;
 }
 
 // Any thread: the one factory of the module with a reference for the caller.
 TRESSEL_VST3_EXPORT vst3::IPluginFactory* VST3_API GetPluginFactory() {
-  return tressel::ObtainVst3Factory();
+  try {
+    return tressel::ObtainVst3Factory();
+  } catch (...) {
+    return nullptr;
+  }
 }

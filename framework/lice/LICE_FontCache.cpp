@@ -3,6 +3,8 @@
 #include "framework/lice/LICE_Text.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <map>
 #include <strings.h>
@@ -124,17 +126,61 @@ std::string ResolveFontFile(const char* name, int weight) {
   return file;
 }
 
-FT_Face FaceFor(const char* name, int weight) {
-  static std::map<std::string, FT_Face> faces;
+namespace {
+
+// A FreeType face at the size of the last request.
+class FreeTypeFace final : public SizedFace {
+public:
+  explicit FreeTypeFace(FT_Face face) : mFace(face) {}
+  bool Valid() const { return mFace != nullptr; }
+  bool SetSize(int size) { return FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(size)) == 0; }
+  std::int64_t Ascender() override { return (mFace->size->metrics.ascender + 63) >> 6; }
+  std::int64_t Descender() override { return mFace->size->metrics.descender >> 6; }
+  unsigned int GlyphIndex(char32_t code) override { return FT_Get_Char_Index(mFace, code); }
+  std::int64_t Kerning(unsigned int previous, unsigned int index) override {
+    if (!FT_HAS_KERNING(mFace) || !previous || !index) return 0;
+    FT_Vector delta{};
+    if (FT_Get_Kerning(mFace, previous, index, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    return delta.x >> 6;
+  }
+  bool Advance(unsigned int index, std::int64_t& advance) override {
+    if (FT_Load_Glyph(mFace, index, FT_LOAD_DEFAULT) != 0) return false;
+    advance = (mFace->glyph->advance.x + 32) >> 6;
+    return true;
+  }
+  bool Render(unsigned int index, GlyphCoverage& out) override {
+    if (FT_Load_Glyph(mFace, index, FT_LOAD_DEFAULT) != 0) return false;
+    if (FT_Render_Glyph(mFace->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_GlyphSlot slot = mFace->glyph;
+    if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !slot->bitmap.buffer) return false;
+    out.rows = slot->bitmap.buffer;
+    out.width = slot->bitmap.width;
+    out.height = slot->bitmap.rows;
+    out.pitch = slot->bitmap.pitch;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    return true;
+  }
+
+private:
+  FT_Face mFace;
+};
+
+} // namespace
+
+SizedFace* FaceAt(const char* name, int weight, int size) {
+  static std::map<std::string, FreeTypeFace> faces; // a null face: the file cannot be opened
   const std::string file = ResolveFontFile(name, weight);
   if (file.empty()) return nullptr;
-  const auto found = faces.find(file);
-  if (found != faces.end()) return found->second;
-  FT_Face face = nullptr;
-  FT_Library lib = Library();
-  if (!lib || FT_New_Face(lib, file.c_str(), 0, &face) != 0) face = nullptr;
-  faces.emplace(file, face);
-  return face;
+  auto found = faces.find(file);
+  if (found == faces.end()) {
+    FT_Face face = nullptr;
+    FT_Library lib = Library();
+    if (!lib || FT_New_Face(lib, file.c_str(), 0, &face) != 0) face = nullptr;
+    found = faces.emplace(file, FreeTypeFace(face)).first;
+  }
+  FreeTypeFace& face = found->second;
+  return face.Valid() && face.SetSize(size) ? &face : nullptr;
 }
 
 } // namespace lice_detail

@@ -74,15 +74,14 @@ struct InkBounds {
 };
 
 // Blends one rendered glyph (8-bit coverage) with its top-left pixel at (x, y).
-void BlendGlyph(LICE_Bitmap* dest, const FT_Bitmap& glyph, std::int64_t x, std::int64_t y,
-                LICE_pixel colour, InkBounds& ink) {
-  if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY || !glyph.buffer) return;
+void BlendGlyph(LICE_Bitmap* dest, const lice_detail::GlyphCoverage& glyph, std::int64_t x,
+                std::int64_t y, LICE_pixel colour, InkBounds& ink) {
   const int colourAlpha = LICE_GETA(colour);
   const int mode = LICE_BLIT_MODE_COPY | LICE_BLIT_USE_ALPHA;
-  for (unsigned int row = 0; row < glyph.rows; ++row) {
+  for (unsigned int row = 0; row < glyph.height; ++row) {
     const std::int64_t dy = y + row;
     if (dy < 0 || dy >= dest->Height()) continue;
-    const unsigned char* cov = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+    const unsigned char* cov = glyph.rows + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
     LICE_pixel* line = dest->Bits() + static_cast<std::size_t>(dy) * dest->RowSpan();
     for (unsigned int col = 0; col < glyph.width; ++col) {
       const std::int64_t dx = x + col;
@@ -109,33 +108,26 @@ LICE_TextPlacement LICE_DrawText(LICE_Bitmap* dest, const char* text, const LICE
   const std::vector<char32_t> codes = DecodeUtf8(text);
 
   std::lock_guard<std::mutex> hold(lice_detail::FontLock());
-  FT_Face face = lice_detail::FaceFor(style.font, style.weight);
-  if (!face) return placement;
   const int size = std::clamp(style.size, kMinSize, kMaxSize);
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return placement;
+  lice_detail::SizedFace* face = lice_detail::FaceAt(style.font, style.weight, size);
+  if (!face) return placement;
 
   // Line box: ascender (rounded up) to descender (rounded down), in whole pixels.
-  const std::int64_t ascender = (face->size->metrics.ascender + 63) >> 6;
-  const std::int64_t descender = face->size->metrics.descender >> 6; // negative, floored
-  const std::int64_t lineHeight = ascender - descender;
+  const std::int64_t ascender = face->Ascender();
+  const std::int64_t lineHeight = ascender - face->Descender();
 
   // Pass 1: advances (hinted, whole pixels) with pair kerning where the font has it.
-  std::vector<FT_UInt> glyphs(codes.size());
+  std::vector<unsigned int> glyphs(codes.size());
   std::vector<std::int64_t> penX(codes.size());
   std::int64_t width = 0;
-  FT_UInt previous = 0;
-  const bool kerning = FT_HAS_KERNING(face);
+  unsigned int previous = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const FT_UInt index = FT_Get_Char_Index(face, codes[i]);
-    if (kerning && previous && index) {
-      FT_Vector delta{};
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
-        width += delta.x >> 6;
-    }
+    const unsigned int index = face->GlyphIndex(codes[i]);
+    width += face->Kerning(previous, index);
     glyphs[i] = index;
     penX[i] = width;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
-      width += (face->glyph->advance.x + 32) >> 6;
+    std::int64_t advance = 0;
+    if (face->Advance(index, advance)) width += advance;
     previous = index;
   }
 
@@ -155,12 +147,10 @@ LICE_TextPlacement LICE_DrawText(LICE_Bitmap* dest, const char* text, const LICE
   // Pass 2: render and blend each glyph; the baseline lies `ascender` below the top edge.
   const std::int64_t baseline = static_cast<std::int64_t>(top) + ascender;
   InkBounds ink;
+  lice_detail::GlyphCoverage glyph;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_DEFAULT) != 0) continue;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
-    const FT_GlyphSlot slot = face->glyph;
-    BlendGlyph(dest, slot->bitmap, x + penX[i] + slot->bitmap_left, baseline - slot->bitmap_top,
-               style.colour, ink);
+    if (!face->Render(glyphs[i], glyph)) continue;
+    BlendGlyph(dest, glyph, x + penX[i] + glyph.left, baseline - glyph.top, style.colour, ink);
   }
   if (ink.left < ink.right) {
     placement.inkLeft = ink.left;

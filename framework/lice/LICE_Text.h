@@ -1,5 +1,7 @@
 #pragma once
-// Text drawn with FreeType glyphs, fonts chosen by name through fontconfig.
+// Text drawn with FreeType glyphs, fonts chosen by name through fontconfig; in the Windows build
+// with GDI's anti-aliased glyphs of the system's fonts of those names (LICE_FontCacheGdi.cpp),
+// laid out and blended the same way. The rest of this note is about the FreeType form.
 //
 // Font names are matched deterministically: "Arial" means the family "Liberation Sans",
 // "Verdana" and "Tahoma" mean "DejaVu Sans" (metric-compatible stand-ins installed with the
@@ -55,7 +57,8 @@ struct LICE_TextPlacement {
   int inkBottom = 0;
 };
 
-/// The font file the name and weight resolve to (see above); empty when none is installed.
+/// The font file the name and weight resolve to (see above; Windows: the face name GDI chose);
+/// empty when none is installed.
 std::string LICE_FontFile(const char* name, int weight);
 
 /// Draws text (UTF-8, one line; invalid bytes are skipped, control characters draw nothing)

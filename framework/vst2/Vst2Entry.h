@@ -11,7 +11,8 @@
 #include "framework/vst2/Vst2Effect.h"
 
 #if defined(_WIN32)
-#define TRESSEL_VST2_EXPORT extern "C" __declspec(dllexport)
+// The module-definition file vst2_exports.def names the exports.
+#define TRESSEL_VST2_EXPORT extern "C"
 #else
 #define TRESSEL_VST2_EXPORT extern "C" __attribute__((visibility("default")))
 #endif

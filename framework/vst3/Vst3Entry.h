@@ -1,12 +1,18 @@
 // Module entry points of a VST3 bundle. The bundle's binary exports exactly three symbols:
-// GetPluginFactory (written by the module, marked TRESSEL_VST3_EXPORT), ModuleEntry and
-// ModuleExit (framework/vst3/Vst3ModuleEntry.cpp, added to every bundle by
-// tressel_add_vst3_bundle). The module also defines InitModule and DeinitModule.
+// GetPluginFactory (written by the module, marked TRESSEL_VST3_EXPORT) and, on Linux,
+// ModuleEntry and ModuleExit (framework/vst3/Vst3ModuleEntry.cpp), on Windows InitDll and
+// ExitDll (framework/vst3/Vst3ModuleEntryWin.cpp, with DllMain), added to every bundle by
+// tressel_add_vst3_bundle. The module also defines InitModule and DeinitModule. Windows exports
+// are named in the module-definition file vst3_exports.def.
 #pragma once
 
 #include "framework/vst3/abi/IPluginFactory.h"
 
+#if defined(_WIN32)
+#define TRESSEL_VST3_EXPORT extern "C"
+#else
 #define TRESSEL_VST3_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 // Module start hook, run by the first ModuleEntry (host thread, before GetPluginFactory).
 // Supplied by the module. Returns true on success.

@@ -88,13 +88,20 @@ struct GoldenCase {
   const char* digest;
 };
 
+// Per C library (testsupport::Golden): glibc, then mingw-w64 x64 and x86.
+#define TRESSEL_GOLDEN(glibc, mingw) testsupport::Golden(glibc, mingw, mingw)
 const GoldenCase kGoldens[] = {
-    {44100.0, false, "0xd88eb3624bfa4d56"},  {48000.0, false, "0xdd6b73158d0a6f04"},
-    {88200.0, false, "0x9aa12c269accf800"},  {96000.0, false, "0x3131dc41d6eefcac"},
-    {192000.0, false, "0x30ec092e9485ba2d"}, {44100.0, true, "0x18af7618c1ff5eaa"},
-    {48000.0, true, "0xf0f8e244cb98c897"},   {96000.0, true, "0x476546f442d7fd67"},
-    {192000.0, true, "0x8f86378c3e4d407c"},
+    {44100.0, false, TRESSEL_GOLDEN("0xd88eb3624bfa4d56", "0x4e3f8f85fe56f68d")},
+    {48000.0, false, TRESSEL_GOLDEN("0xdd6b73158d0a6f04", "0x535c1e08ba6dbcae")},
+    {88200.0, false, TRESSEL_GOLDEN("0x9aa12c269accf800", "0x043c9bbe8aed21c6")},
+    {96000.0, false, TRESSEL_GOLDEN("0x3131dc41d6eefcac", "0x8b5bd9aa95354bae")},
+    {192000.0, false, TRESSEL_GOLDEN("0x30ec092e9485ba2d", "0x0e82b69f2bbee179")},
+    {44100.0, true, TRESSEL_GOLDEN("0x18af7618c1ff5eaa", "0xf4c8449216b64039")},
+    {48000.0, true, TRESSEL_GOLDEN("0xf0f8e244cb98c897", "0xf05f525900127fd4")},
+    {96000.0, true, TRESSEL_GOLDEN("0x476546f442d7fd67", "0xe6ab39a33c98db5a")},
+    {192000.0, true, TRESSEL_GOLDEN("0x8f86378c3e4d407c", "0x5273d1b1365e7db0")},
 };
+#undef TRESSEL_GOLDEN
 
 TEST(RenderGolden, ShippedAndPlainFormsGiveTheGoldenBits) {
   for (const GoldenCase& c : kGoldens) {

@@ -19,8 +19,13 @@ struct RefFilter {
 };
 
 inline double CLocaleAtof(const std::string& s) {
+#if defined(_WIN32)
+  static _locale_t c = _create_locale(LC_ALL, "C");
+  return _strtod_l(s.c_str(), nullptr, c);
+#else
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return strtod_l(s.c_str(), nullptr, c);
+#endif
 }
 
 inline std::vector<RefFilter> ReferenceScan(std::string_view text) {

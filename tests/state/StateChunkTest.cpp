@@ -224,6 +224,14 @@ TEST_F(StateChunkTest, StoredValuesOutsideTheirRanges) {
   }
 }
 
+// The C library's pow at run time, as the plug-in calls it (a call on constants would be
+// folded by the compiler with its own exactly rounded arithmetic, which the Windows builds' C
+// library does not always match to the last bit).
+double RuntimePow(double base, double exponent) {
+  volatile double e = exponent;
+  return std::pow(base, e);
+}
+
 // The derived values and the output-gain read-out, in a comma-decimal process locale too.
 TEST_F(StateChunkTest, DerivedValuesAndReadout) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
@@ -246,10 +254,10 @@ TEST_F(StateChunkTest, DerivedValuesAndReadout) {
     EXPECT_STREQ(mPlug->mOutputGainString, c.text);
     EXPECT_STREQ(mPlug->mOutputGainText->GetTextString(), c.text);
     const double d = -6.0 * (1.0 - std::min(c.norm, 1.0)); // held: never above 0 dB
-    EXPECT_EQ(mPlug->mOutputGain, std::pow(10.0, d / 20.0));
-    EXPECT_EQ(mPlug->mSweepAmpTarget, std::pow(10.0, (0.6 - 1.0) * 5.0));
-    EXPECT_EQ(mPlug->mBypassAmp, std::pow(10.0, (0.3 - 1.0) * 3.0));
-    const double f = 20.0 * std::pow(10.0, 3.0 * 0.2);
+    EXPECT_EQ(mPlug->mOutputGain, RuntimePow(10.0, d / 20.0));
+    EXPECT_EQ(mPlug->mSweepAmpTarget, RuntimePow(10.0, (0.6 - 1.0) * 5.0));
+    EXPECT_EQ(mPlug->mBypassAmp, RuntimePow(10.0, (0.3 - 1.0) * 3.0));
+    const double f = 20.0 * RuntimePow(10.0, 3.0 * 0.2);
     EXPECT_EQ(mPlug->mSweepFreqTarget, f);
     EXPECT_EQ(mPlug->mSweepFreq, f);
     EXPECT_EQ(mPlug->mSweepFreqLast, f);
@@ -421,11 +429,27 @@ TEST_F(StateChunkTest, RestoredBlocksDeriveAndPlayTheGoldenBits) {
     double globals[5];
     const char* digest;
   } blocks[] = {
-      {0.37, false, {}, "0xf47db69d514c22f3"},
-      {0.6, false, {}, "0x696e34255e54727e"},
-      {0.12, true, {1.7, -0.3, kNaN, 2.0, -0.05}, "0x23061eff9ce0f920"},
-      {0.81, true, {kNaN, 1.0000001, -4.0, -0.25, 0.99999999}, "0x36a07c03896a5c74"},
-      {0.45, true, {0.0, 0.0, 1.0, 1.0, kNaN}, "0x6bb9f35fdc5d0cb5"},
+      // Per C library (testsupport::Golden): glibc, mingw-w64 x64, mingw-w64 x86.
+      {0.37,
+       false,
+       {},
+       testsupport::Golden("0xf47db69d514c22f3", "0x317f6e5a7b382c4a", "0x317f6e5a7b382c4a")},
+      {0.6,
+       false,
+       {},
+       testsupport::Golden("0x696e34255e54727e", "0x659e0263d6a395c2", "0x659e0263d6a395c2")},
+      {0.12,
+       true,
+       {1.7, -0.3, kNaN, 2.0, -0.05},
+       testsupport::Golden("0x23061eff9ce0f920", "0x369a61c0803bde67", "0xb5ed933c68a61926")},
+      {0.81,
+       true,
+       {kNaN, 1.0000001, -4.0, -0.25, 0.99999999},
+       testsupport::Golden("0x36a07c03896a5c74", "0x78630ed5cc0c6938", "0xe9681d3b911c1429")},
+      {0.45,
+       true,
+       {0.0, 0.0, 1.0, 1.0, kNaN},
+       testsupport::Golden("0x6bb9f35fdc5d0cb5", "0x9d60bf62f55faf35", "0x34d055d883a77615")},
   };
   for (const auto& b : blocks) {
     SCOPED_TRACE(b.shift);

@@ -9,6 +9,19 @@
 
 namespace testsupport {
 
+// The golden digest of this build's C library: results that go through sin, cos, pow or log10
+// are pinned per library (glibc on Linux; mingw-w64's on Windows, whose x64 and x86 functions
+// differ from glibc's and, for a few arguments of pow, from each other by an ulp).
+constexpr const char* Golden(const char* glibc, const char* mingw64, const char* mingw32) {
+#if defined(_WIN64)
+  return (void)glibc, (void)mingw32, mingw64;
+#elif defined(_WIN32)
+  return (void)glibc, (void)mingw64, mingw32;
+#else
+  return (void)mingw64, (void)mingw32, glibc;
+#endif
+}
+
 class Digest {
 public:
   Digest& Bytes(const void* data, std::size_t size) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 namespace tressel_test {
 
@@ -24,6 +26,12 @@ inline bool NumericLocaleUsesComma() {
 inline bool SetCommaDecimalLocale() {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
     if (std::setlocale(LC_NUMERIC, name) && NumericLocaleUsesComma()) return true;
+#if defined(_WIN32)
+  // The C runtime's own names (Windows has no locale sources to compile).
+  for (const char* name : {"German_Germany.1252", "German", "de-DE"})
+    if (std::setlocale(LC_NUMERIC, name) && NumericLocaleUsesComma()) return true;
+  return false;
+#else
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists("/usr/share/i18n/locales/de_DE", ec)) return false;
@@ -44,6 +52,7 @@ inline bool SetCommaDecimalLocale() {
   }
   setenv("LOCPATH", dir.c_str(), 1);
   return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && NumericLocaleUsesComma();
+#endif
 }
 
 } // namespace tressel_test

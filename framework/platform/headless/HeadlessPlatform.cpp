@@ -1,6 +1,6 @@
 #include "framework/platform/headless/HeadlessPlatform.h"
 
-#include "framework/platform/DocumentsFolder.h"
+#include "framework/platform/BuiltInPlatform.h"
 
 namespace {
 std::string OrEmpty(const char* s) {
@@ -153,5 +153,5 @@ std::string HeadlessPlatform::DocumentsFolder() {
     std::lock_guard<std::mutex> lock(mMutex);
     if (mDocumentsFolder) return *mDocumentsFolder;
   }
-  return PosixDocumentsFolder();
+  return BuiltInPlatform().DocumentsFolder();
 }
