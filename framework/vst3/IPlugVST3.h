@@ -16,6 +16,9 @@
 //   host's parameter changes through the base (they reach OnParamChange and the controls);
 // - editor thread: the base's hooks Begin/Inform/EndInformHostOfParamChange and
 //   PopupHostContextMenuForParam, which call the host's component handler.
+// No exception leaves a method the host calls: each is a function-try-block that answers
+// kInternalError (or 0) instead, since the 32-bit Windows build cannot unwind through a host's
+// frames and no host expects one.
 // The host's interfaces (context, component handler) are kept under a small lock of their own
 // that is never held while the host is called; the plug-in lock is never held while the host
 // is called either.

@@ -30,27 +30,33 @@ tresult IPlugVST3::Terminate() {
   return kResultOk;
 }
 
-tresult IPlugVST3::Component::initialize(FUnknown* context) {
+tresult IPlugVST3::Component::initialize(FUnknown* context) try {
   return mPlug.Initialize(context);
+} catch (...) {
+  return kInternalError;
 }
-tresult IPlugVST3::Component::terminate() {
-  return mPlug.Terminate();
-}
-
-tresult IPlugVST3::Component::getControllerClassId(TUID) {
-  return kNotImplemented;
-}
-tresult IPlugVST3::Component::setIoMode(IoMode) {
-  return kNotImplemented;
+tresult IPlugVST3::Component::terminate() try { return mPlug.Terminate(); } catch (...) {
+  return kInternalError;
 }
 
-int32 IPlugVST3::Component::getBusCount(MediaType type, BusDirection dir) {
+tresult IPlugVST3::Component::getControllerClassId(TUID) try {
+  return kNotImplemented;
+} catch (...) {
+  return kInternalError;
+}
+tresult IPlugVST3::Component::setIoMode(IoMode) try { return kNotImplemented; } catch (...) {
+  return kInternalError;
+}
+
+int32 IPlugVST3::Component::getBusCount(MediaType type, BusDirection dir) try {
   if (type != kAudio || (dir != kInput && dir != kOutput)) return 0;
   return 1;
+} catch (...) {
+  return 0;
 }
 
 tresult IPlugVST3::Component::getBusInfo(MediaType type, BusDirection dir, int32 index,
-                                         BusInfo* bus) {
+                                         BusInfo* bus) try {
   if (!bus) return kInvalidArgument;
   if (type != kAudio || (dir != kInput && dir != kOutput) || index != 0) return kInvalidArgument;
   *bus = BusInfo{};
@@ -61,20 +67,28 @@ tresult IPlugVST3::Component::getBusInfo(MediaType type, BusDirection dir, int32
   bus->busType = kMain;
   bus->flags = BusInfo::kDefaultActive;
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Component::getRoutingInfo(RoutingInfo*, RoutingInfo*) {
+tresult IPlugVST3::Component::getRoutingInfo(RoutingInfo*, RoutingInfo*) try {
   return kNotImplemented;
+} catch (...) {
+  return kInternalError;
 }
 
 tresult IPlugVST3::Component::activateBus(MediaType type, BusDirection dir, int32 index,
-                                          TBool state) {
+                                          TBool state) try {
   if (type != kAudio || (dir != kInput && dir != kOutput) || index != 0) return kInvalidArgument;
   (dir == kInput ? mPlug.mInputBusActive : mPlug.mOutputBusActive).store(state != 0);
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Component::setActive(TBool state) {
+tresult IPlugVST3::Component::setActive(TBool state) try {
   mPlug.mActive.store(state != 0);
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }

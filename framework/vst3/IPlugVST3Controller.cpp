@@ -54,18 +54,20 @@ double IPlugVST3::NormalizedFromPresetIndex(int idx) const {
   return idx >= n - 1 ? 1.0 : static_cast<double>(idx) / (n - 1);
 }
 
-tresult IPlugVST3::Controller::initialize(FUnknown* context) {
+tresult IPlugVST3::Controller::initialize(FUnknown* context) try {
   return mPlug.Initialize(context);
+} catch (...) {
+  return kInternalError;
 }
-tresult IPlugVST3::Controller::terminate() {
-  return mPlug.Terminate();
-}
-
-int32 IPlugVST3::Controller::getParameterCount() {
-  return mPlug.NParams() + 2;
+tresult IPlugVST3::Controller::terminate() try { return mPlug.Terminate(); } catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Controller::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
+int32 IPlugVST3::Controller::getParameterCount() try { return mPlug.NParams() + 2; } catch (...) {
+  return 0;
+}
+
+tresult IPlugVST3::Controller::getParameterInfo(int32 paramIndex, ParameterInfo* info) try {
   if (!info) return kInvalidArgument;
   const int nParams = mPlug.NParams();
   if (paramIndex < 0 || paramIndex >= nParams + 2) return kInvalidArgument;
@@ -103,10 +105,12 @@ tresult IPlugVST3::Controller::getParameterInfo(int32 paramIndex, ParameterInfo*
   info->defaultNormalizedValue = Clamp01(p->GetDefaultNormalized());
   info->flags = ParameterInfo::kCanAutomate;
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
 tresult IPlugVST3::Controller::getParamStringByValue(ParamID id, ParamValue valueNormalized,
-                                                     String128 string) {
+                                                     String128 string) try {
   if (!string) return kInvalidArgument;
   const double v = Clamp01(valueNormalized);
   if (id == kBypassParamId) {
@@ -129,10 +133,12 @@ tresult IPlugVST3::Controller::getParamStringByValue(ParamID id, ParamValue valu
   p->GetDisplayForHost(v, true, text, sizeof(text));
   CopyTextUtf16(string, 128, text);
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
 tresult IPlugVST3::Controller::getParamValueByString(ParamID id, char16* string,
-                                                     ParamValue* valueNormalized) {
+                                                     ParamValue* valueNormalized) try {
   if (!string || !valueNormalized) return kInvalidArgument;
   char text[512];
   Utf16ToUtf8(text, sizeof(text), string, 128);
@@ -164,9 +170,12 @@ tresult IPlugVST3::Controller::getParamValueByString(ParamID id, char16* string,
   if (!ParseNumber(text, &number)) return kResultFalse;
   *valueNormalized = Clamp01(p->ToNormalized(number));
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-ParamValue IPlugVST3::Controller::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+ParamValue IPlugVST3::Controller::normalizedParamToPlain(ParamID id,
+                                                         ParamValue valueNormalized) try {
   const double v = Clamp01(valueNormalized);
   if (id == kBypassParamId) return v >= 0.5 ? 1.0 : 0.0;
   if (id == kPresetParamId) return mPlug.PresetIndexFromNormalized(v);
@@ -176,9 +185,11 @@ ParamValue IPlugVST3::Controller::normalizedParamToPlain(ParamID id, ParamValue 
   if (!p) return 0.0;
   const double plain = p->FromNormalized(v);
   return std::isfinite(plain) ? plain : 0.0;
+} catch (...) {
+  return 0.0;
 }
 
-ParamValue IPlugVST3::Controller::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+ParamValue IPlugVST3::Controller::plainParamToNormalized(ParamID id, ParamValue plainValue) try {
   if (std::isnan(plainValue)) return 0.0;
   if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
   if (id == kPresetParamId) {
@@ -190,18 +201,22 @@ ParamValue IPlugVST3::Controller::plainParamToNormalized(ParamID id, ParamValue 
       id < static_cast<ParamID>(mPlug.NParams()) ? mPlug.GetParam(static_cast<int>(id)) : nullptr;
   if (!p) return 0.0;
   return Clamp01(p->ToNormalized(plainValue));
+} catch (...) {
+  return 0.0;
 }
 
-ParamValue IPlugVST3::Controller::getParamNormalized(ParamID id) {
+ParamValue IPlugVST3::Controller::getParamNormalized(ParamID id) try {
   if (id == kBypassParamId) return mPlug.mBypassShown.load();
   if (id == kPresetParamId) return mPlug.mPresetShown.load();
   WDL_MutexLock lock(mPlug.mMutex);
   const IParam* p =
       id < static_cast<ParamID>(mPlug.NParams()) ? mPlug.GetParam(static_cast<int>(id)) : nullptr;
   return p ? Clamp01(p->GetNormalized()) : 0.0;
+} catch (...) {
+  return 0.0;
 }
 
-tresult IPlugVST3::Controller::setParamNormalized(ParamID id, ParamValue value) {
+tresult IPlugVST3::Controller::setParamNormalized(ParamID id, ParamValue value) try {
   if (!std::isfinite(value)) return kInvalidArgument;
   const double v = Clamp01(value);
   if (id == kBypassParamId) {
@@ -216,9 +231,11 @@ tresult IPlugVST3::Controller::setParamNormalized(ParamID id, ParamValue value) 
   if (id >= static_cast<ParamID>(mPlug.NParams())) return kInvalidArgument;
   mPlug.SetParameterFromHost(static_cast<int>(id), v);
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Controller::setComponentHandler(IComponentHandler* handler) {
+tresult IPlugVST3::Controller::setComponentHandler(IComponentHandler* handler) try {
   if (handler) handler->addRef();
   IComponentHandler* old = nullptr;
   {
@@ -228,6 +245,8 @@ tresult IPlugVST3::Controller::setComponentHandler(IComponentHandler* handler) {
   }
   if (old) old->release();
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
 void IPlugVST3::BeginInformHostOfParamChange(int paramIdx) {

@@ -24,36 +24,44 @@ struct HostChange {
 } // namespace
 
 tresult IPlugVST3::Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                 SpeakerArrangement* outputs, int32 numOuts) {
+                                                 SpeakerArrangement* outputs, int32 numOuts) try {
   // One stereo bus each way, matched by channel count; anything else keeps stereo.
   if (numIns != 1 || numOuts != 1 || !inputs || !outputs) return kResultFalse;
   if (std::popcount(inputs[0]) != 2 || std::popcount(outputs[0]) != 2) return kResultFalse;
   return kResultTrue;
+} catch (...) {
+  return kInternalError;
 }
 
 tresult IPlugVST3::Processor::getBusArrangement(BusDirection dir, int32 index,
-                                                SpeakerArrangement* arr) {
+                                                SpeakerArrangement* arr) try {
   if (!arr) return kInvalidArgument;
   if ((dir != kInput && dir != kOutput) || index != 0) return kInvalidArgument;
   *arr = SpeakerArr::kStereo;
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Processor::canProcessSampleSize(int32 symbolicSampleSize) {
+tresult IPlugVST3::Processor::canProcessSampleSize(int32 symbolicSampleSize) try {
   return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
                                                                             : kResultFalse;
+} catch (...) {
+  return kInternalError;
 }
 
-uint32 IPlugVST3::Processor::getLatencySamples() {
+uint32 IPlugVST3::Processor::getLatencySamples() try {
   const int latency = mPlug.GetLatency();
   return latency > 0 ? static_cast<uint32>(latency) : 0;
+} catch (...) {
+  return 0;
 }
 
-uint32 IPlugVST3::Processor::getTailSamples() {
-  return kNoTail;
+uint32 IPlugVST3::Processor::getTailSamples() try { return kNoTail; } catch (...) {
+  return 0;
 }
 
-tresult IPlugVST3::Processor::setupProcessing(ProcessSetup* setup) {
+tresult IPlugVST3::Processor::setupProcessing(ProcessSetup* setup) try {
   if (!setup) return kInvalidArgument;
   if (setup->symbolicSampleSize != kSample32 && setup->symbolicSampleSize != kSample64)
     return kResultFalse;
@@ -62,11 +70,15 @@ tresult IPlugVST3::Processor::setupProcessing(ProcessSetup* setup) {
   if (setup->maxSamplesPerBlock > 0) mPlug.SetBlockSize(setup->maxSamplesPerBlock);
   mPlug.Reset();
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Processor::setProcessing(TBool state) {
+tresult IPlugVST3::Processor::setProcessing(TBool state) try {
   mPlug.mProcessing.store(state != 0);
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }
 
 namespace {
@@ -120,7 +132,7 @@ void IPlugVST3::ApplyHostChange(ParamID id, double value) {
   }
 }
 
-tresult IPlugVST3::Processor::process(ProcessData* data) {
+tresult IPlugVST3::Processor::process(ProcessData* data) try {
   if (!data) return kInvalidArgument;
   // The host's parameter changes count even in a call without audio (a flush). They are read
   // before the plug-in lock is taken; the lock is then held for the rest of the call.
@@ -162,4 +174,6 @@ tresult IPlugVST3::Processor::process(ProcessData* data) {
       mPlug.ProcessBuffers(inputs, nIn, out->channelBuffers64, nOut, nFrames);
   }
   return kResultOk;
+} catch (...) {
+  return kInternalError;
 }

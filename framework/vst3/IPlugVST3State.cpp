@@ -59,25 +59,31 @@ bool IPlugVST3::ReadStateFromStream(IBStream* stream, bool* pComplete) {
   return true;
 }
 
-tresult IPlugVST3::Component::getState(IBStream* state) {
+tresult IPlugVST3::Component::getState(IBStream* state) try {
   if (!state) return kInvalidArgument;
   ByteChunk chunk;
   if (!mPlug.SerializeState(&chunk)) return kResultFalse;
   return WriteAll(state, chunk.GetBytes(), chunk.Size()) ? kResultOk : kResultFalse;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Component::setState(IBStream* state) {
+tresult IPlugVST3::Component::setState(IBStream* state) try {
   if (!state) return kInvalidArgument;
   return mPlug.ReadStateFromStream(state, nullptr) ? kResultOk : kResultFalse;
+} catch (...) {
+  return kInternalError;
 }
 
 // The controller and the component are one object: the component's state has been taken by
 // the component already, and every value the controller shows is the component's own.
-tresult IPlugVST3::Controller::setComponentState(IBStream* state) {
+tresult IPlugVST3::Controller::setComponentState(IBStream* state) try {
   return state ? kResultOk : kInvalidArgument;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Controller::getState(IBStream* state) {
+tresult IPlugVST3::Controller::getState(IBStream* state) try {
   if (!state) return kInvalidArgument;
   ByteChunk chunk;
   if (!mPlug.SerializeState(&chunk)) return kResultFalse;
@@ -85,9 +91,11 @@ tresult IPlugVST3::Controller::getState(IBStream* state) {
   const uint8_t tail[4] = {static_cast<uint8_t>(bypass), 0, 0, 0};
   if (!WriteAll(state, chunk.GetBytes(), chunk.Size())) return kResultFalse;
   return WriteAll(state, tail, 4) ? kResultOk : kResultFalse;
+} catch (...) {
+  return kInternalError;
 }
 
-tresult IPlugVST3::Controller::setState(IBStream* state) {
+tresult IPlugVST3::Controller::setState(IBStream* state) try {
   if (!state) return kInvalidArgument;
   bool complete = false;
   const bool ok = mPlug.ReadStateFromStream(state, &complete);
@@ -103,4 +111,6 @@ tresult IPlugVST3::Controller::setState(IBStream* state) {
     }
   }
   return ok ? kResultOk : kResultFalse;
+} catch (...) {
+  return kInternalError;
 }

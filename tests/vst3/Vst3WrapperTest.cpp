@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/vst3/IPlugVST3.h"
@@ -47,6 +48,48 @@ protected:
   IEditController* controller = nullptr;
   IAudioProcessor* processor = nullptr;
 };
+
+// A plug-in whose state and audio calls throw once mThrow is set.
+class ThrowingPlug : public Plug {
+public:
+  using Plug::Plug;
+  bool SerializeState(ByteChunk* chunk) override {
+    return mThrow ? throw std::runtime_error("state") : Plug::SerializeState(chunk);
+  }
+  int CheckState(const ByteChunk* chunk, int start) const override {
+    return mThrow ? throw std::runtime_error("state") : Plug::CheckState(chunk, start);
+  }
+  int UnserializeState(ByteChunk* chunk, int start) override {
+    return mThrow ? throw std::runtime_error("state") : Plug::UnserializeState(chunk, start);
+  }
+  void ProcessDoubleReplacing(double** in, double** out, int frames) override {
+    if (mThrow) throw std::runtime_error("audio");
+    Plug::ProcessDoubleReplacing(in, out, frames);
+  }
+  bool mThrow = false;
+};
+
+// An exception of the plug-in never reaches the host (the 32-bit Windows build could not unwind
+// through the host's frames): each call answers with a failure code instead.
+TEST(Vst3Wrapper, ExceptionsOfThePlugInNeverReachTheHost) {
+  HostContext context;
+  Instance inst;
+  auto* plug = new ThrowingPlug(IPlugInstanceInfo{});
+  ASSERT_TRUE(inst.Adopt(plug->GetVST3Unknown()));
+  ASSERT_TRUE(StartInstance(inst, &context, 48000.0, 64, kSample32));
+  plug->mThrow = true;
+  MemoryStream saved;
+  EXPECT_EQ(inst.component->getState(&saved), kInternalError);
+  EXPECT_EQ(inst.controller->getState(&saved), kInternalError);
+  MemoryStream restored(std::vector<uint8_t>(4096, 0));
+  EXPECT_EQ(inst.component->setState(&restored), kInternalError);
+  std::vector<float> l(64), r(64);
+  float* io[2] = {l.data(), r.data()};
+  EXPECT_EQ(Process<float>(inst.processor, io, 2, io, 2, 64), kInternalError);
+  plug->mThrow = false;
+  StopInstance(inst);
+  inst.Release();
+}
 
 TEST_F(WrapperTest, EditorEditsReachTheComponentHandlerInOrder) {
   ComponentHandler handler;
