@@ -1,7 +1,6 @@
-// The two built modules, loaded the way hosts load them (dlopen, binary interface only).
+// The two built modules, loaded the way hosts load them (dlopen or LoadLibraryA, binary
+// interface only).
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +12,15 @@
 
 namespace {
 
+// The class identifier as the module hands it out: the words' bytes in order on Linux, the
+// Windows GUID layout there.
+#if defined(_WIN32)
+const unsigned char kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                                    'Q',  'e',  'l',  't',  'Q',  'e',  'l',  '4'};
+#else
 const unsigned char kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                     'Q',  'e',  'l',  't',  'Q',  'e',  'l',  '4'};
+#endif
 
 // The modules create their per-user folder in the documents folder: HOME points at a temporary
 // folder so that the tests leave the real one alone.

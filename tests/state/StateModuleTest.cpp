@@ -4,18 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/vst2/Vst2Opcodes.h"
 #include "tests/state/StateTestSupport.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ModuleLoad.h"
 #include "tests/support/Vst2ModuleHost.h"
 #include "tests/support/Vst3ModuleHost.h"
 
 namespace {
+
+// The largest difference allowed, in any output sample, between the Windows and the Linux VST3
+// module's 64-bit output for the same state and input (Vst3AudioMatchesTheOtherSystemsModule;
+// measured: 4.1e-12 on full-scale input).
+[[maybe_unused]] constexpr double kOtherSystemBound = 1e-10;
 
 // A block of the current layout unlike the fresh one in every field.
 std::vector<uint8_t> SampleBlock(bool currentLayout = true) {
@@ -288,6 +297,59 @@ TEST_F(StateModuleTest, Vst2RefusedChunksChangeNothing) {
   }
   EXPECT_EQ(inst.Dispatch(vst2::effSetProgram, 0, 0), 0);
   EXPECT_EQ(inst.Chunk(1), program);
+}
+
+// The same state and input through the VST3 module of the other system: the Linux run writes
+// its output where TRESSEL_AUDIO_REFERENCE says, the Windows run (after it, in scripts/test)
+// reads it and stays within the bound (the two C libraries' sin, cos and pow differ in the last
+// bits; the Windows builds run them at 64-bit x87 precision). Skipped where the variable is unset.
+TEST_F(StateModuleTest, Vst3AudioMatchesTheOtherSystemsModule) {
+  const std::string reference = testsupport::PathFromEnvironment("TRESSEL_AUDIO_REFERENCE");
+  if (reference.empty()) GTEST_SKIP() << "TRESSEL_AUDIO_REFERENCE is not set";
+  vst3test::Module module(vst3test::TestBundleBinary());
+  ASSERT_TRUE(module.Ok()) << module.Error();
+  vst3test::HostContext context;
+  std::vector<double> played;
+  for (double rate : {44100.0, 96000.0, 192000.0}) {
+    vst3test::Instance inst;
+    ASSERT_TRUE(inst.Create(module));
+    ASSERT_TRUE(vst3test::StartInstance(inst, &context, rate, 512, vst3::kSample64));
+    vst3test::MemoryStream s(SampleBlock());
+    ASSERT_EQ(inst.component->setState(&s), vst3::kResultOk);
+    std::vector<double> l(512), r(512), ol(512), orr(512);
+    for (int block = 0; block < 8; ++block) {
+      // A fixed input without the C library: a sawtooth and a square of prime periods.
+      for (int i = 0; i < 512; ++i) {
+        const int t = block * 512 + i;
+        l[i] = 0.5 * ((t % 97) / 48.0 - 1.0);
+        r[i] = (t / 31) % 2 ? 0.4 : -0.4;
+      }
+      double* in[2] = {l.data(), r.data()};
+      double* out[2] = {ol.data(), orr.data()};
+      ASSERT_EQ(vst3test::Process<double>(inst.processor, in, 2, out, 2, 512), vst3::kResultOk);
+      played.insert(played.end(), ol.begin(), ol.end());
+      played.insert(played.end(), orr.begin(), orr.end());
+    }
+    vst3test::StopInstance(inst);
+  }
+#if defined(_WIN32)
+  std::ifstream in(reference, std::ios::binary);
+  ASSERT_TRUE(in) << "no Linux output at " << reference << " (the Linux tests write it)";
+  std::vector<double> other(played.size());
+  in.read(reinterpret_cast<char*>(other.data()),
+          static_cast<std::streamsize>(other.size() * sizeof(double)));
+  ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(other.size() * sizeof(double)));
+  double largest = 0.0;
+  for (std::size_t i = 0; i < played.size(); ++i)
+    largest = std::max(largest, std::fabs(played[i] - other[i]));
+  std::printf("largest difference from the Linux module's output: %.3g\n", largest);
+  EXPECT_LE(largest, kOtherSystemBound);
+#else
+  std::ofstream out(reference, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(played.data()),
+            static_cast<std::streamsize>(played.size() * sizeof(double)));
+  ASSERT_TRUE(out.good()) << "cannot write " << reference;
+#endif
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "tests/support/Vst2ModuleHost.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include "tests/support/ModuleLoad.h"
@@ -55,16 +53,16 @@ vst2::IntPtr HostRecorder::Answer(vst2::Int32 opcode, vst2::Int32 index, vst2::I
 Module::Module(const std::string& path) {
   mHandle = testsupport::LoadModule(path, kModuleVariable, mError);
   if (!mHandle) return;
-  mEntry = reinterpret_cast<vst2::EntryProc>(dlsym(mHandle, "VSTPluginMain"));
-  mMain = reinterpret_cast<vst2::EntryProc>(dlsym(mHandle, "main"));
+  mEntry = reinterpret_cast<vst2::EntryProc>(testsupport::FindSymbol(mHandle, "VSTPluginMain"));
+  mMain = reinterpret_cast<vst2::EntryProc>(testsupport::FindSymbol(mHandle, "main"));
 }
 
 Module::~Module() {
-  if (mHandle) dlclose(mHandle);
+  testsupport::UnloadModule(mHandle);
 }
 
 void* Module::Symbol(const char* name) const {
-  return mHandle ? dlsym(mHandle, name) : nullptr;
+  return testsupport::FindSymbol(mHandle, name);
 }
 
 Instance::Instance(vst2::EntryProc entry, bool nullCallback) {

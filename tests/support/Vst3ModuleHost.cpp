@@ -1,7 +1,5 @@
 #include "tests/support/Vst3ModuleHost.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +21,11 @@ std::string TestBundleFolder() {
 std::string TestBundleBinary() {
   const std::filesystem::path folder = TestBundleFolder();
   if (folder.empty()) return "";
+#if defined(_WIN32)
+  return (folder / "Contents" / "x86_64-win" / folder.stem()).string() + ".vst3";
+#else
   return (folder / "Contents" / "x86_64-linux" / folder.stem()).string() + ".so";
+#endif
 }
 
 std::string Text(const char16* s, std::size_t units) {
@@ -47,15 +49,26 @@ std::string Text(const char16* s, std::size_t units) {
 Module::Module(const std::string& binaryPath) {
   mHandle = testsupport::LoadModule(binaryPath, kBundleVariable, mError);
   if (!mHandle) return;
-  auto entry = reinterpret_cast<ModuleEntryProc>(dlsym(mHandle, "ModuleEntry"));
-  mExit = reinterpret_cast<ModuleExitProc>(dlsym(mHandle, "ModuleExit"));
-  mGetFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
+  using testsupport::FindSymbol;
+  mGetFactory = reinterpret_cast<GetFactoryProc>(FindSymbol(mHandle, "GetPluginFactory"));
+#if defined(_WIN32)
+  // Windows: InitDll after loading, ExitDll before unloading.
+  using InitProc = bool (*)();
+  auto entry = reinterpret_cast<InitProc>(FindSymbol(mHandle, "InitDll"));
+  mExit = reinterpret_cast<ModuleExitProc>(FindSymbol(mHandle, "ExitDll"));
+  const bool entered = entry && mExit && mGetFactory && entry();
+#else
+  auto entry = reinterpret_cast<ModuleEntryProc>(FindSymbol(mHandle, "ModuleEntry"));
+  mExit = reinterpret_cast<ModuleExitProc>(FindSymbol(mHandle, "ModuleExit"));
+  const bool entered = entry && mExit && mGetFactory && entry(mHandle);
+#endif
   if (!entry || !mExit || !mGetFactory) {
     mError = "missing entry point";
+    mExit = nullptr;
     return;
   }
-  if (!entry(mHandle)) {
-    mError = "ModuleEntry failed";
+  if (!entered) {
+    mError = "the module's start hook failed";
     mExit = nullptr;
     return;
   }
@@ -81,7 +94,7 @@ Module::Module(const std::string& binaryPath) {
 Module::~Module() {
   if (mFactory) mFactory->release();
   if (mExit) mExit();
-  if (mHandle) dlclose(mHandle);
+  testsupport::UnloadModule(mHandle);
 }
 
 // ---- MemoryStream ----------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,11 @@
 using namespace vst2test;
 
 namespace {
+
+// Beyond every 32-bit value where IntPtr holds it (64-bit builds); IntPtr's largest value in
+// 32-bit ones.
+constexpr vst2::IntPtr kHugeIntPtr = static_cast<vst2::IntPtr>(
+    std::min<long long>(1LL << 40, std::numeric_limits<vst2::IntPtr>::max()));
 
 // One host step: a dispatcher call, or a processing call of `value` frames (opcode kProcess).
 constexpr vst2::Int32 kProcess = -1000;
@@ -165,7 +172,7 @@ std::vector<Sequence> Sequences() {
         {effSetSampleRate, 0, 0, 12345.678f},
         {effSetBlockSize, 0, 0},
         {effSetBlockSize, 0, -5},
-        {effSetBlockSize, 0, static_cast<IntPtr>(1) << 40},
+        {effSetBlockSize, 0, kHugeIntPtr},
         {effSetProcessPrecision, 0, 7},
         {effSetProgram, 0, -1},
         {effSetProgram, 0, 1 << 30},

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ using namespace vst2test;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
+
+// Beyond every 32-bit value where IntPtr holds it (64-bit builds); IntPtr's largest value in
+// 32-bit ones.
+constexpr vst2::IntPtr kHugeIntPtr = static_cast<vst2::IntPtr>(
+    std::min<long long>(1LL << 40, std::numeric_limits<vst2::IntPtr>::max()));
 
 constexpr std::int32_t kHeaderMagic = 0x70666674;
 constexpr std::int32_t kHeaderVersion = 0x00010000;
@@ -315,8 +322,8 @@ TEST_F(Vst2Chunks, Programs) {
   EXPECT_EQ(a.Text(vst2::effGetProgramName), "Mine");
   // Switching to an existing program restores its state; bad numbers change nothing.
   const Bytes before = a.Chunk(vst2::kChunkProgram);
-  for (vst2::IntPtr p : {static_cast<vst2::IntPtr>(-1), static_cast<vst2::IntPtr>(e->numPrograms),
-                         static_cast<vst2::IntPtr>(1) << 40}) {
+  for (vst2::IntPtr p :
+       {static_cast<vst2::IntPtr>(-1), static_cast<vst2::IntPtr>(e->numPrograms), kHugeIntPtr}) {
     a.Dispatch(vst2::effSetProgram, 0, p);
     EXPECT_EQ(a.Dispatch(vst2::effGetProgram), 0);
   }
