@@ -3,7 +3,7 @@
 # wine. Included by tests/CMakeLists.txt in place of its Linux form.
 
 # The test folders that build for Windows so far (support: the module test hosts).
-set(tressel_windows_test_folders support engine engine_fast files state core vst2)
+set(tressel_windows_test_folders support engine engine_fast files state core vst2 win32)
 
 # tressel_add_test(NAME SOURCES... LIBS ...): one GoogleTest program, as on Linux.
 function(tressel_add_test name)

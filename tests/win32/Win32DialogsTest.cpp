@@ -1,0 +1,256 @@
+// The Windows platform's notices, file dialogs and help, through the real USER32, COMDLG32 and
+// SHELL32 calls: the plug-in's editor presses Save, Load, Import and Help on the built-in
+// platform while a watcher thread finds each window the press opens, checks its title and text,
+// types a path into a file dialog and confirms it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GuiAction.h"
+#include "core/HelpFiles.h"
+#include "core/IPlugEffect.h"
+#include "core/PlugFactory.h"
+#include "framework/igraphics/IGraphics.h"
+#include "framework/platform/IPlatform.h"
+#include "framework/platform/win32/KnownFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A top-level window of this process with the title, once it is visible.
+struct Search {
+  const char* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char title[256] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      std::string(title) == search->title) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForWindow(const char* title, int seconds = 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    Search search{title, nullptr};
+    EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
+// The buttons of a window, by their texts.
+BOOL CALLBACK CollectButton(HWND child, LPARAM param) {
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof(name));
+  if (std::string(name) == "Button" && IsWindowVisible(child)) {
+    char text[64] = {};
+    GetWindowTextA(child, text, sizeof(text));
+    reinterpret_cast<std::vector<std::string>*>(param)->push_back(text);
+  }
+  return TRUE;
+}
+
+std::vector<std::string> Buttons(HWND window) {
+  std::vector<std::string> texts;
+  EnumChildWindows(window, &CollectButton, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+void Confirm(HWND dialog) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// What the watcher saw of a notice.
+struct SeenNotice {
+  bool found = false;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+
+// Waits for a message box with the title, reads it and presses its OK button.
+SeenNotice AnswerNotice(const char* title) {
+  SeenNotice seen;
+  HWND box = WaitForWindow(title);
+  if (!box) return seen;
+  seen.found = true;
+  char text[512] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof(text)); // the message box's text control
+  seen.text = text;
+  seen.buttons = Buttons(box);
+  Confirm(box);
+  return seen;
+}
+
+// Waits for a file dialog with the title, types the path into its file name field and
+// confirms it. False when no such dialog appeared.
+bool AnswerFileDialog(const char* title, const std::string& path) {
+  HWND dialog = WaitForWindow(title);
+  if (!dialog) return false;
+  // The file name field: the combo box cmb13 of the Explorer-style dialog, or edt1.
+  if (!SetDlgItemTextA(dialog, 0x47C, path.c_str())) SetDlgItemTextA(dialog, 0x480, path.c_str());
+  Confirm(dialog);
+  return true;
+}
+
+// Presses an editor button of the plug-in (a left click in its middle).
+void Press(IPlugEffect& plug, int action) {
+  struct Spot {
+    int action, l, t, r, b;
+  };
+  constexpr Spot kSpots[] = {{action::Help, 555, 23, 603, 44},
+                             {action::Import, 667, 23, 717, 44},
+                             {action::Save, 555, 54, 632, 75},
+                             {action::Load, 640, 54, 717, 75}};
+  for (const Spot& s : kSpots)
+    if (s.action == action) {
+      IMouseMod mod(true);
+      plug.GetGUI()->OnMouseDown((s.l + s.r) / 2, (s.t + s.b) / 2, &mod);
+      plug.GetGUI()->OnMouseUp((s.l + s.r) / 2, (s.t + s.b) / 2, &mod);
+    }
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Win32DialogsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    IPlatform::SetCurrent(nullptr); // the built-in platform: the real Win32 calls
+    char base[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, base), 0u);
+    mDir = fs::path(base) / ("tressel-dialogs-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(mDir);
+    ASSERT_TRUE(fs::create_directories(mDir));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(mDir, ignored);
+  }
+  fs::path mDir;
+};
+
+TEST_F(Win32DialogsTest, NoticesAreMessageBoxesWithTheirTitleTextAndOneOkButton) {
+  for (ENoticeKind kind : {ENoticeKind::kInfo, ENoticeKind::kError}) {
+    const char* title = kind == ENoticeKind::kInfo ? "Info" : "Error";
+    SCOPED_TRACE(title);
+    SeenNotice seen;
+    std::thread watcher([&] { seen = AnswerNotice(title); });
+    IPlatform::Current()->ShowNotice(title, "File Open Error 1.", kind);
+    watcher.join();
+    ASSERT_TRUE(seen.found) << "no message box appeared";
+    EXPECT_EQ(seen.text, "File Open Error 1.");
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+  }
+}
+
+TEST_F(Win32DialogsTest, SaveLoadAndImportRunEndToEndThroughTheDialogs) {
+  std::unique_ptr<IPlugEffect> plug(tressel::TryMakePlug(IPlugInstanceInfo{}));
+  ASSERT_TRUE(plug && plug->GetGUI());
+  // The per-user folder in the prefix's documents folder, with the trailing backslash.
+  std::string documents;
+  ASSERT_TRUE(KnownFolderPath(FOLDERID_Documents, documents));
+  EXPECT_EQ(std::string(plug->UserPresetFolder), documents + "\\Orvanta Tressel\\");
+  EXPECT_TRUE(fs::is_directory(plug->UserPresetFolder));
+
+  // Save: a name typed without its extension receives ".hdp".
+  const double gain = plug->mFilterGain[0];
+  bool answered = false;
+  std::thread saver([&] { answered = AnswerFileDialog("Save Preset", (mDir / "Warm").string()); });
+  Press(*plug, action::Save);
+  saver.join();
+  ASSERT_TRUE(answered) << "no save dialog appeared";
+  const std::string saved = Contents(mDir / "Warm.hdp");
+  EXPECT_FALSE(saved.empty());
+
+  // Import: a filter list changes the first filter.
+  std::ofstream(mDir / "list.txt") << "PK Fc 1000 Gain 6 Q 2\n";
+  std::thread importer(
+      [&] { answered = AnswerFileDialog("Import", (mDir / "list.txt").string()); });
+  Press(*plug, action::Import);
+  importer.join();
+  ASSERT_TRUE(answered) << "no import dialog appeared";
+  EXPECT_NE(plug->mFilterGain[0], gain);
+
+  // Load: the saved preset brings the first filter back; its name is the text after the last
+  // backslash of the path.
+  std::thread loader(
+      [&] { answered = AnswerFileDialog("Load Preset", (mDir / "Warm.hdp").string()); });
+  Press(*plug, action::Load);
+  loader.join();
+  ASSERT_TRUE(answered) << "no load dialog appeared";
+  EXPECT_EQ(plug->mFilterGain[0], gain);
+  EXPECT_STREQ(plug->mPresetName, "Warm.hdp");
+}
+
+TEST_F(Win32DialogsTest, HelpWritesTheTwelveFilesIntoTheLocalApplicationDataFolder) {
+  std::unique_ptr<IPlugEffect> plug(tressel::TryMakePlug(IPlugInstanceInfo{}));
+  ASSERT_TRUE(plug && plug->GetGUI());
+  std::string local;
+  ASSERT_TRUE(KnownFolderPath(FOLDERID_LocalAppData, local));
+  const fs::path folder = fs::path(local) / "Orvanta" / "Tressel VST";
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  // Every notice is read and closed; the pages open in no browser here (none in the prefix).
+  std::atomic<bool> done{false};
+  std::vector<std::string> notices; // "title: text"
+  std::thread closer([&] {
+    while (!done) {
+      for (const char* title : {"Info", "Error"})
+        if (HWND box = FindWindowA(nullptr, title)) {
+          char text[256] = {};
+          GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+          notices.push_back(std::string(title) + ": " + text);
+          Confirm(box);
+          while (IsWindow(box))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  // Twice: the second press writes every file again over the first copies.
+  for (int press = 0; press < 2; ++press) {
+    Press(*plug, action::Help);
+    for (const tressel::HelpFile& file : tressel::kHelpFiles) {
+      SCOPED_TRACE(file.mName);
+      EXPECT_TRUE(fs::is_regular_file(folder / file.mName));
+      EXPECT_GT(fs::file_size(folder / file.mName, ignored), 0u);
+    }
+  }
+  // A file held open elsewhere without write sharing: one error notice, the rest is written.
+  const HANDLE held = CreateFileA((folder / "h3.png").string().c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  fs::remove(folder / "h4.png");
+  Press(*plug, action::Help);
+  CloseHandle(held);
+  done = true;
+  closer.join();
+  EXPECT_EQ(notices, std::vector<std::string>{"Error: AppData Error!"});
+  EXPECT_TRUE(fs::is_regular_file(folder / "h4.png"));
+}
+
+} // namespace
