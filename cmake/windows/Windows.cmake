@@ -6,6 +6,9 @@ if(NOT CMAKE_CXX_COMPILER MATCHES "-posix$")
                       "(cmake/toolchains/mingw-*.cmake); the compiler is ${CMAKE_CXX_COMPILER}")
 endif()
 
+# Resource scripts (the modules' bitmaps and help files) with the toolchain's windres.
+enable_language(RC)
+
 # Every program and module is one self-contained file that imports system DLLs only
 # (-static-libgcc -static-libstdc++ alone would still leave libwinpthread-1.dll).
 add_link_options(-static -s)

@@ -2,11 +2,18 @@
 // interface only).
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/Environment.h"
+#include "tests/support/ModuleLoad.h"
 #include "tests/support/Vst2ModuleHost.h"
 #include "tests/support/Vst3ModuleHost.h"
 
@@ -128,5 +135,45 @@ TEST_F(ModuleTest, Vst2EntryPointsProgramAndChunk) {
     EXPECT_EQ(tag, 555);
   }
 }
+
+#if defined(_WIN32)
+// The Windows modules carry the editor's bitmaps as "PNG" resources and the help files as "BIN"
+// resources, under the numbers of the resource table, byte for byte the files of the tree.
+TEST_F(ModuleTest, WindowsModulesCarryTheBitmapsAndHelpFilesAsResources) {
+  struct Item {
+    int id;
+    const char* type;
+    const char* file;
+  };
+  const Item items[] = {
+      {101, "PNG", "img/background.png"},   {102, "PNG", "img/fader.png"},
+      {103, "PNG", "img/led.png"},          {104, "PNG", "img/OK.png"},
+      {105, "PNG", "img/onoff.png"},        {106, "PNG", "img/radio.png"},
+      {108, "PNG", "img/about_dialog.png"}, {112, "PNG", "img/sweep_out.png"},
+      {113, "PNG", "img/indicator.png"},    {200, "BIN", "help/1.htm"},
+      {201, "BIN", "help/2.htm"},           {203, "BIN", "help/style.css"},
+      {204, "BIN", "help/h1.png"},          {212, "BIN", "help/h9.png"},
+  };
+  const std::string root = testsupport::PathFromEnvironment("TRESSEL_SOURCE_DIR");
+  ASSERT_FALSE(root.empty());
+  for (const std::string& path : {vst3test::TestBundleBinary(), vst2test::TestModulePath()}) {
+    SCOPED_TRACE(path);
+    HMODULE module = LoadLibraryA(path.c_str());
+    ASSERT_NE(module, nullptr);
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.file);
+      HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(item.id), item.type);
+      ASSERT_NE(found, nullptr);
+      const void* bytes = LockResource(LoadResource(module, found));
+      std::ifstream in(root + "/resources/" + item.file, std::ios::binary);
+      const std::string expected{std::istreambuf_iterator<char>(in), {}};
+      ASSERT_FALSE(expected.empty());
+      ASSERT_EQ(SizeofResource(module, found), expected.size());
+      EXPECT_EQ(std::memcmp(bytes, expected.data(), expected.size()), 0);
+    }
+    FreeLibrary(module);
+  }
+}
+#endif
 
 } // namespace

@@ -13,3 +13,18 @@ void SetModuleInstance(HINSTANCE instance) {
 HINSTANCE ModuleInstance() {
   return gInstance.load(std::memory_order_acquire);
 }
+
+bool ModuleResource(int id, const char* type, const unsigned char** data, std::size_t* size) {
+  HMODULE module = ModuleInstance();
+  if (!module && !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCSTR>(&ModuleResource), &module))
+    return false;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return false;
+  *data = static_cast<const unsigned char*>(bytes);
+  *size = SizeofResource(module, found);
+  return true;
+}
