@@ -11,19 +11,11 @@
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/igraphics/ITextControl.h"
+#include "tests/fileactions/FileButtons.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Spot {
-  int action, l, t, r, b;
-};
-// The hot spots of the editor's file and help buttons.
-constexpr Spot kSpots[] = {{action::Help, 555, 23, 603, 44},
-                           {action::Import, 667, 23, 717, 44},
-                           {action::Save, 555, 54, 632, 75},
-                           {action::Load, 640, 54, 717, 75}};
-
 template <class T> void Append(std::vector<unsigned char>& out, const T& v) {
   const auto* p = reinterpret_cast<const unsigned char*>(&v);
   out.insert(out.end(), p, p + sizeof(v));
@@ -68,15 +60,8 @@ void FileActionsTest::TearDown() {
 }
 
 void FileActionsTest::Press(int action) {
-  for (const Spot& s : kSpots)
-    if (s.action == action) {
-      IMouseMod mod(true);
-      const int x = (s.l + s.r) / 2, y = (s.t + s.b) / 2;
-      plug->GetGUI()->OnMouseDown(x, y, &mod);
-      plug->GetGUI()->OnMouseUp(x, y, &mod);
-      return;
-    }
-  ADD_FAILURE() << "no button for action " << action;
+  if (!fileactionstest::PressFileButton(*plug, action))
+    ADD_FAILURE() << "no button for action " << action;
 }
 
 void FileActionsTest::PressWithAnswer(int action, const std::string& path) {

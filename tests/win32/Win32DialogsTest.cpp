@@ -23,8 +23,10 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/platform/win32/KnownFolder.h"
+#include "tests/fileactions/FileButtons.h"
 
 namespace fs = std::filesystem;
+using fileactionstest::PressFileButton;
 
 namespace {
 
@@ -114,23 +116,6 @@ bool AnswerFileDialog(const char* title, const std::string& path) {
   return true;
 }
 
-// Presses an editor button of the plug-in (a left click in its middle).
-void Press(IPlugEffect& plug, int action) {
-  struct Spot {
-    int action, l, t, r, b;
-  };
-  constexpr Spot kSpots[] = {{action::Help, 555, 23, 603, 44},
-                             {action::Import, 667, 23, 717, 44},
-                             {action::Save, 555, 54, 632, 75},
-                             {action::Load, 640, 54, 717, 75}};
-  for (const Spot& s : kSpots)
-    if (s.action == action) {
-      IMouseMod mod(true);
-      plug.GetGUI()->OnMouseDown((s.l + s.r) / 2, (s.t + s.b) / 2, &mod);
-      plug.GetGUI()->OnMouseUp((s.l + s.r) / 2, (s.t + s.b) / 2, &mod);
-    }
-}
-
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -180,7 +165,7 @@ TEST_F(Win32DialogsTest, SaveLoadAndImportRunEndToEndThroughTheDialogs) {
   const double gain = plug->mFilterGain[0];
   bool answered = false;
   std::thread saver([&] { answered = AnswerFileDialog("Save Preset", (mDir / "Warm").string()); });
-  Press(*plug, action::Save);
+  PressFileButton(*plug, action::Save);
   saver.join();
   ASSERT_TRUE(answered) << "no save dialog appeared";
   const std::string saved = Contents(mDir / "Warm.hdp");
@@ -190,7 +175,7 @@ TEST_F(Win32DialogsTest, SaveLoadAndImportRunEndToEndThroughTheDialogs) {
   std::ofstream(mDir / "list.txt") << "PK Fc 1000 Gain 6 Q 2\n";
   std::thread importer(
       [&] { answered = AnswerFileDialog("Import", (mDir / "list.txt").string()); });
-  Press(*plug, action::Import);
+  PressFileButton(*plug, action::Import);
   importer.join();
   ASSERT_TRUE(answered) << "no import dialog appeared";
   EXPECT_NE(plug->mFilterGain[0], gain);
@@ -199,7 +184,7 @@ TEST_F(Win32DialogsTest, SaveLoadAndImportRunEndToEndThroughTheDialogs) {
   // backslash of the path.
   std::thread loader(
       [&] { answered = AnswerFileDialog("Load Preset", (mDir / "Warm.hdp").string()); });
-  Press(*plug, action::Load);
+  PressFileButton(*plug, action::Load);
   loader.join();
   ASSERT_TRUE(answered) << "no load dialog appeared";
   EXPECT_EQ(plug->mFilterGain[0], gain);
@@ -233,7 +218,7 @@ TEST_F(Win32DialogsTest, HelpWritesTheTwelveFilesIntoTheLocalApplicationDataFold
   });
   // Twice: the second press writes every file again over the first copies.
   for (int press = 0; press < 2; ++press) {
-    Press(*plug, action::Help);
+    PressFileButton(*plug, action::Help);
     for (const tressel::HelpFile& file : tressel::kHelpFiles) {
       SCOPED_TRACE(file.mName);
       EXPECT_TRUE(fs::is_regular_file(folder / file.mName));
@@ -245,7 +230,7 @@ TEST_F(Win32DialogsTest, HelpWritesTheTwelveFilesIntoTheLocalApplicationDataFold
                                   OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   fs::remove(folder / "h4.png");
-  Press(*plug, action::Help);
+  PressFileButton(*plug, action::Help);
   CloseHandle(held);
   done = true;
   closer.join();
