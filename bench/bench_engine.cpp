@@ -9,7 +9,17 @@
 // (the design takes the four-lane one where it runs); the _<kernel> variants force a kernel (sse2
 // is the baseline x86-64 one). In the console format a summary follows the results: each
 // candidate's speed-up over its plain baseline (medians when run with --benchmark_repetitions) and
-// the processing cost in ns per frame and active filter (both channels of a filter counted once).
+// the processing cost in ns per frame and active filter (both channels of a filter counted once),
+// that cost as a multiple of the machine's limit and, for short blocks, the cost per frame against
+// the same form's at 512 frames.
+//
+// The limit: BM_Limit_<kernel> runs independent double adds and multiplies (no fused
+// multiply-add) at the kernel's vector width (LimitProbe.h) and counts operations per second. A
+// peaking filter needs 14 operations per stereo frame (7 per channel: y = b0 x + z1,
+// z1 = z2 - a1 y, z2 = -(b0 x) - a2 y with b0 x taken once, and the output y + x), so a filter and
+// stereo frame can take no less than 14 times the time of one operation; "x limit" is the measured
+// cost over that time, for the kernel the benchmark runs (the automatic choice and the plain form:
+// the automatically chosen kernel's).
 // --benchmark_format=json (or csv) prints the library's own document alone on standard output.
 //
 //   bench_engine --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -19,6 +29,8 @@
 #include "engine/fast/DesignFast.h"
 #include "engine/fast/FastKernel.h"
 #include "engine/fast/ProcessFast.h"
+
+#include "LimitProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +47,10 @@
 namespace {
 
 constexpr int kActiveFilters = 99;
+// Operations a peaking filter needs per stereo frame, without fused multiply-adds.
+constexpr int kOpsPerFilterFrame = 14;
+// Steps of one limit-probe call.
+constexpr int64_t kProbeSteps = 1 << 16;
 
 // Fixed bank: every filter active, types in a fixed random order (half peaking, a quarter each
 // shelf), frequencies over the whole range, gains within +-12 dB, Q from 0.3 to 12, all on both
@@ -128,6 +144,15 @@ void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel ke
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The limit probe at the width of kernel k.
+void RunLimit(benchmark::State& state, FastKernel kernel) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RunLimitProbe(kernel, kProbeSteps));
+  state.counters["ops/ns"] =
+      benchmark::Counter(static_cast<double>(kProbeSteps) * LimitProbeOpsPerStep(kernel) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The library's own display reporter (the one --benchmark_format chooses), and beside it the
 // (median) time of every benchmark; in the console format a summary follows the results. Other
 // formats (json, csv) are left as the library writes them, so that they parse.
@@ -164,17 +189,30 @@ public:
                   mMedians.empty() ? "single runs" : "medians");
     out << line;
     for (const auto& [name, ns] : mTimes) {
+      const FastKernel k = LimitKernelOf(name);
+      if (name.rfind("BM_Limit_", 0) == 0)
+        mNsPerOp[FastKernelName(k)] =
+            ns / (static_cast<double>(kProbeSteps) * LimitProbeOpsPerStep(k));
+    }
+    for (const auto& [kernel, nsPerOp] : mNsPerOp) {
+      std::snprintf(line, sizeof(line),
+                    "  limit %-8s %8.2f double ops/ns, %6.3f ns per filter and stereo frame\n",
+                    kernel.c_str(), 1.0 / nsPerOp, kOpsPerFilterFrame * nsPerOp);
+      out << line;
+    }
+    for (const auto& [name, ns] : mTimes) {
       const std::string baseline = BaselineOf(name);
       if (baseline.empty() || mTimes.count(baseline) == 0) continue;
       const double ratio = mTimes[baseline] / ns;
       const int frames = FramesOf(name);
-      if (frames > 0)
+      if (frames > 0) {
+        const double cost = ns / (frames * double(kActiveFilters));
         std::snprintf(line, sizeof(line),
-                      "  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)\n",
-                      name.c_str(), ns / 1e3, ratio, baseline.c_str(),
-                      ns / (frames * double(kActiveFilters)),
-                      mTimes[baseline] / (frames * double(kActiveFilters)));
-      else
+                      "  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)%s\n",
+                      name.c_str(), ns / 1e3, ratio, baseline.c_str(), cost,
+                      mTimes[baseline] / (frames * double(kActiveFilters)),
+                      Extras(name, cost, frames).c_str());
+      } else
         std::snprintf(line, sizeof(line), "  %-28s %10.1f us  x%6.2f vs %s\n", name.c_str(),
                       ns / 1e3, ratio, baseline.c_str());
       out << line;
@@ -182,6 +220,36 @@ public:
   }
 
 private:
+  // " x3.10 limit", and for blocks other than 512 frames " x1.29 per frame vs 512".
+  std::string Extras(const std::string& name, double cost, int frames) {
+    std::string extras;
+    char part[64];
+    const auto limit = mNsPerOp.find(FastKernelName(LimitKernelOf(name)));
+    if (limit != mNsPerOp.end()) {
+      std::snprintf(part, sizeof(part), "  x%5.2f limit",
+                    cost / (kOpsPerFilterFrame * limit->second));
+      extras += part;
+    }
+    const std::string at512 = name.substr(0, name.find('/')) + "/512";
+    if (frames != 512 && mTimes.count(at512) != 0) {
+      std::snprintf(part, sizeof(part), "  x%5.2f per frame vs 512",
+                    cost / (mTimes[at512] / (512.0 * kActiveFilters)));
+      extras += part;
+    }
+    return extras;
+  }
+  // The kernel a benchmark runs: the one its name ends in ("BM_Process_avx2/512"), else the
+  // automatic choice.
+  static FastKernel LimitKernelOf(const std::string& name) {
+    const std::string head = name.substr(0, name.find('/'));
+    for (FastKernel k : {FastKernel::Sse2, FastKernel::Avx2, FastKernel::Avx512}) {
+      const std::string suffix = std::string("_") + FastKernelName(k);
+      if (head.size() > suffix.size() &&
+          head.compare(head.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return k;
+    }
+    return ActiveFastKernel();
+  }
   static double TimeUnitToNs(benchmark::TimeUnit u) {
     switch (u) {
     case benchmark::kNanosecond:
@@ -216,10 +284,16 @@ private:
   bool mConsole;
   std::map<std::string, double> mTimes;
   std::map<std::string, bool> mMedians;
+  std::map<std::string, double> mNsPerOp; // by kernel name, from the limit probes
 };
 
 void RegisterAll() {
   const FastKernel forced[] = {FastKernel::Avx512, FastKernel::Avx2, FastKernel::Sse2};
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_Limit_") + FastKernelName(k)).c_str(), RunLimit,
+                                   k)
+          ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_DesignPlain", RunDesign, &DesignCoefficientsPlain, false,
                                FastKernel::Portable)
       ->Arg(kActiveFilters)
@@ -252,6 +326,7 @@ void RegisterAll() {
                                                          {"BM_Process", &ProcessBlockFast}};
   for (const auto& [name, fn] : automatic)
     benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, false)
+        ->Arg(16)
         ->Arg(64)
         ->Arg(512)
         ->Arg(4096)
@@ -260,6 +335,7 @@ void RegisterAll() {
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
                                    RunProcess, &ProcessBlockFast, true, k, false)
+          ->Arg(16)
           ->Arg(64)
           ->Arg(512)
           ->Arg(4096)
