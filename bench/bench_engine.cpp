@@ -1,7 +1,8 @@
 // Engine benchmarks: the fast design and the fast audio callback against the frozen plain forms
 // (DesignCoefficientsPlain, ProcessBlockPlain: the textbook order, frame by frame) in the same
-// binary. The bank: 99 active filters, peaking and both shelves mixed, both channels; processing
-// in the equalizer mode with the crossfeed on.
+// binary. The bank: 99 active filters, peaking and both shelves mixed, both channels (Split: some
+// on one channel only; Peaking: peaking filters only); processing in the equalizer mode with the
+// crossfeed on.
 //
 // BM_Design/99 is a design from scratch (the engine's per-filter cache emptied before each call);
 // BM_DesignFaderStep/99 a design after one filter's gain moved, as on every fader step.
@@ -54,15 +55,19 @@ constexpr int64_t kProbeSteps = 1 << 16;
 
 // Fixed bank: every filter active, types in a fixed random order (half peaking, a quarter each
 // shelf), frequencies over the whole range, gains within +-12 dB, Q from 0.3 to 12, all on both
-// channels. split: every fifth filter on the left channel only and every seventh on the right
+// channels. Split: every fifth filter on the left channel only and every seventh on the right
 // only (a per-channel correction), which takes the per-channel cascade instead of the paired one.
-std::unique_ptr<EqualizerEngine> MakeEngine(bool split = false) {
+// Peaking: every filter a peaking one (a typical correction curve).
+enum class Bank { Mixed, Split, Peaking };
+std::unique_ptr<EqualizerEngine> MakeEngine(Bank bank = Bank::Mixed) {
+  const bool split = bank == Bank::Split;
   auto e = std::make_unique<EqualizerEngine>();
   std::mt19937_64 rng(4242);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < kMaxFilters; ++i) {
     const double r = unit(rng);
-    e->mFilterType[i] = r < 0.5 ? FilterPK : (r < 0.75 ? FilterLS : FilterHS);
+    e->mFilterType[i] =
+        r < 0.5 || bank == Bank::Peaking ? FilterPK : (r < 0.75 ? FilterLS : FilterHS);
     e->mFilterChannel[i] =
         !split ? ChannelLR : (i % 5 == 0 ? ChannelL : (i % 7 == 0 ? ChannelR : ChannelLR));
     e->mFilterFreq[i] = (i + unit(rng)) / kMaxFilters;
@@ -122,10 +127,10 @@ void RunFaderStep(benchmark::State& state, DesignFn fn, bool force, FastKernel k
   }
 }
 
-void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel kernel, bool split) {
+void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel kernel, Bank bank) {
   KernelScope scope(force, kernel);
   const int frames = static_cast<int>(state.range(0));
-  auto e = MakeEngine(split);
+  auto e = MakeEngine(bank);
   std::mt19937_64 rng(7);
   std::normal_distribution<double> noise(0.0, 0.1);
   std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
@@ -271,7 +276,8 @@ private:
     const std::string head = name.substr(0, slash);
     const std::string tail = slash == std::string::npos ? "" : name.substr(slash);
     if (head.find("Plain") != std::string::npos) return "";
-    for (const char* kind : {"BM_DesignFaderStep", "BM_Design", "BM_ProcessSplit", "BM_Process"})
+    for (const char* kind :
+         {"BM_DesignFaderStep", "BM_Design", "BM_ProcessSplit", "BM_ProcessPeaking", "BM_Process"})
       if (head.rfind(kind, 0) == 0) return std::string(kind) + "Plain" + tail;
     return "";
   }
@@ -325,7 +331,7 @@ void RegisterAll() {
   const std::pair<const char*, ProcessFn> automatic[] = {{"BM_ProcessPlain", &ProcessBlockPlain},
                                                          {"BM_Process", &ProcessBlockFast}};
   for (const auto& [name, fn] : automatic)
-    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, false)
+    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, Bank::Mixed)
         ->Arg(16)
         ->Arg(64)
         ->Arg(512)
@@ -334,7 +340,7 @@ void RegisterAll() {
   for (FastKernel k : forced)
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, false)
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Mixed)
           ->Arg(16)
           ->Arg(64)
           ->Arg(512)
@@ -342,13 +348,24 @@ void RegisterAll() {
           ->Unit(benchmark::kMicrosecond);
   // The same with channel-specific filters, at 512 frames.
   benchmark::RegisterBenchmark("BM_ProcessSplitPlain", RunProcess, &ProcessBlockPlain, false,
-                               FastKernel::Portable, true)
+                               FastKernel::Portable, Bank::Split)
       ->Arg(512)
       ->Unit(benchmark::kMicrosecond);
   for (FastKernel k : forced)
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_ProcessSplit_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, true)
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Split)
+          ->Arg(512)
+          ->Unit(benchmark::kMicrosecond);
+  // The same with peaking filters only, at 512 frames.
+  benchmark::RegisterBenchmark("BM_ProcessPeakingPlain", RunProcess, &ProcessBlockPlain, false,
+                               FastKernel::Portable, Bank::Peaking)
+      ->Arg(512)
+      ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_ProcessPeaking_") + FastKernelName(k)).c_str(),
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Peaking)
           ->Arg(512)
           ->Unit(benchmark::kMicrosecond);
 }
