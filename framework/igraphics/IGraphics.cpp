@@ -64,8 +64,15 @@ int Saturate(long long v) {
 
 IGraphics::IGraphics(IPlugBase* pPlug, int w, int h, int fps)
     : mPlug(pPlug), mWidth(w < 0 ? 0 : w), mHeight(h < 0 ? 0 : h),
-      mFPS(fps <= 0 ? kDefaultFPS : (fps > 1000 ? 1000 : fps)), mDrawBitmap(mWidth, mHeight) {
-  mDrawBitmap.Clear(LICE_RGBA(0, 0, 0, 255));
+      mFPS(fps <= 0 ? kDefaultFPS : (fps > 1000 ? 1000 : fps)) {}
+
+LICE_SysBitmap& IGraphics::Surface() const {
+  if (!mSurfaceMade) {
+    mSurfaceMade = true;
+    mDrawBitmap.Resize(mWidth, mHeight);
+    mDrawBitmap.Clear(LICE_RGBA(0, 0, 0, 255));
+  }
+  return mDrawBitmap;
 }
 
 IGraphics::~IGraphics() {
@@ -236,7 +243,7 @@ bool IGraphics::IsDirty(IRECT* pR) {
 }
 
 IRECT IGraphics::DrawControlsMeeting(const IRECT& area) {
-  const IRECT surface(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height());
+  const IRECT surface(0, 0, Surface().Width(), Surface().Height());
   IRECT grown = area;
   // Controls are drawn by index, so that a control attached while drawing is not missed and
   // the list may grow safely.
@@ -269,26 +276,26 @@ IRECT IGraphics::Draw(const IRECT* pR) {
     area = *pR;
   else
     IsDirty(&area);
-  const int w = mDrawBitmap.Width(), h = mDrawBitmap.Height();
+  const int w = Surface().Width(), h = Surface().Height();
   const IRECT surface(0, 0, w, h);
   area = area.Intersect(surface);
   if (!area.Empty()) {
     // The pass may change no pixel outside its area: controls draw freely, and what they
     // painted outside is put back from the copy taken before.
     const bool whole = area == surface;
-    if (!whole) mPassSaved = mDrawBitmap;
+    if (!whole) mPassSaved = Surface();
     for (;;) {
       const IRECT grown = DrawControlsMeeting(area);
       if (grown == area) break;
       // A control painted beyond the area: start again over the larger area.
       area = grown;
-      CopyPixels(&mDrawBitmap, mPassSaved, surface);
+      CopyPixels(&Surface(), mPassSaved, surface);
     }
     if (!whole) {
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, 0, w, area.T));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.B, w, h));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.T, area.L, area.B));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(area.R, area.T, w, area.B));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, 0, w, area.T));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, area.B, w, h));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, area.T, area.L, area.B));
+      CopyPixels(&Surface(), mPassSaved, IRECT(area.R, area.T, w, area.B));
     }
   }
   for (IControl* c : mControls)
@@ -330,7 +337,7 @@ bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame
   int mode;
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
-  LICE_Blit(&mDrawBitmap, pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
+  LICE_Blit(&Surface(), pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
   NotePainted(IRECT(pDest->L, pDest->T, SaturatingAdd(pDest->L, w), SaturatingAdd(pDest->T, h)));
   return true;
 }
@@ -346,8 +353,8 @@ bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool m
   style.align = pText->mAlign == IText::kAlignNear  ? LICE_TextAlign::Near
                 : pText->mAlign == IText::kAlignFar ? LICE_TextAlign::Far
                                                     : LICE_TextAlign::Center;
-  const LICE_TextPlacement placed = LICE_DrawText(measure ? nullptr : &mDrawBitmap, str, style,
-                                                  pR->L, pR->T, pR->R, pR->B, measure);
+  const LICE_TextPlacement placed = LICE_DrawText(measure ? nullptr : &Surface(), str, style, pR->L,
+                                                  pR->T, pR->R, pR->B, measure);
   if (measure)
     *pR = IRECT(placed.x, placed.y, SaturatingAdd(placed.x, placed.width),
                 SaturatingAdd(placed.y, placed.height));
@@ -359,12 +366,12 @@ bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool m
 bool IGraphics::FillIRect(const IColor* pColor, const IRECT* pR, const IChannelBlend* pBlend) {
   if (!pColor || !pR) return false;
   // Clipped here first, so that a rectangle wider than an int can describe is filled right.
-  const IRECT r = pR->Intersect(IRECT(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height()));
+  const IRECT r = pR->Intersect(IRECT(0, 0, Surface().Width(), Surface().Height()));
   if (r.Empty()) return true;
   int mode;
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
-  LICE_FillRect(&mDrawBitmap, r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
+  LICE_FillRect(&Surface(), r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
   NotePainted(r);
   return true;
 }

@@ -26,7 +26,9 @@ public:
   static constexpr int kDefaultFPS = 25;
 
   // A surface of w by h editor pixels (negative sizes count as 0) for the plug-in pPlug (may be
-  // null; not owned). fps <= 0 selects kDefaultFPS. The draw bitmap starts opaque black.
+  // null; not owned). fps <= 0 selects kDefaultFPS. The draw bitmap starts opaque black; its
+  // pixels are allocated when it is first used (the first pass, or a window asking for it), since
+  // an instance may live without its editor ever opening.
   IGraphics(IPlugBase* pPlug, int w, int h, int fps = 0);
   // Closes an open text entry and deletes every control, the last attached first.
   ~IGraphics() override;
@@ -133,8 +135,8 @@ public:
   // The bitmap the surface draws into (Width() by Height()), e.g. for LICE_Line. Pixels a
   // control sets here directly are not part of its redraw rectangle: inside a pass they must
   // lie within the control's rectangle. Drawing through the operations above is recorded.
-  LICE_SysBitmap* GetDrawBitmap() { return &mDrawBitmap; }
-  const LICE_SysBitmap* GetDrawBitmap() const { return &mDrawBitmap; }
+  LICE_SysBitmap* GetDrawBitmap() { return &Surface(); }
+  const LICE_SysBitmap* GetDrawBitmap() const { return &Surface(); }
 
   // Text entry and file prompt (through the current platform). --------------------------
 
@@ -169,12 +171,16 @@ private:
   // Adds r to what the control being drawn by the pass has painted.
   void NotePainted(const IRECT& r);
   static void CopyPixels(LICE_Bitmap* pDest, const LICE_Bitmap& src, const IRECT& r);
+  // The draw bitmap, allocated and made opaque black on first use.
+  LICE_SysBitmap& Surface() const;
 
   IPlugBase* mPlug;
   int mWidth;
   int mHeight;
   int mFPS;
-  LICE_SysBitmap mDrawBitmap;
+  // Empty until Surface() first runs (mutable: the first use may be a const one).
+  mutable LICE_SysBitmap mDrawBitmap;
+  mutable bool mSurfaceMade = false;
   // The draw bitmap as a pass found it (kept between passes to avoid reallocating).
   LICE_Bitmap mPassSaved;
   // What the control being drawn by the pass has painted so far.
