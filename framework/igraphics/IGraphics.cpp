@@ -90,7 +90,7 @@ IGraphics::~IGraphics() {
 
 IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool framesAreHorizontal) {
   const int n = nStates < 1 ? 1 : nStates;
-  const LICE_Bitmap* data = EndsWithPngAnyCase(name) ? GetCachedBitmap(id) : nullptr;
+  const CachedImage* data = EndsWithPngAnyCase(name) ? GetCachedImage(id) : nullptr;
   if (!data) return IBitmap(nullptr, 0, 0, n, framesAreHorizontal);
   return IBitmap(data, data->Width(), data->Height(), n, framesAreHorizontal);
 }
@@ -322,6 +322,8 @@ void IGraphics::NotePainted(const IRECT& r) {
 bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame,
                            const IChannelBlend* pBlend) {
   if (!pBitmap || !pBitmap->mData || !pDest) return false;
+  const LICE_Bitmap* pixels = pBitmap->mData->Pixels(); // decoded on the first draw
+  if (!pixels) return false;
   const int n = pBitmap->Frames();
   if (frame < 1) frame = 1;
   if (frame > n) frame = n;
@@ -337,7 +339,7 @@ bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame
   int mode;
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
-  LICE_Blit(&Surface(), pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
+  LICE_Blit(&Surface(), pixels, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
   NotePainted(IRECT(pDest->L, pDest->T, SaturatingAdd(pDest->L, w), SaturatingAdd(pDest->T, h)));
   return true;
 }

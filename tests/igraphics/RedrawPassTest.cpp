@@ -4,6 +4,7 @@
 // editor cleans; the draw bitmap made on first use.
 #include "SurfaceTestSupport.h"
 
+#include "framework/igraphics/BitmapCache.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/lice/LICE_Draw.h"
 #include "tests/support/RealtimeCounters.h"
@@ -320,7 +321,8 @@ TEST(ClipLamp, LightingIsNeverLostToTheCleaningOfAPass) {
   LICE_Bitmap frames(12, 24);
   LICE_FillRect(&frames, 0, 0, 12, 12, kUnlit, 1.0f, LICE_BLIT_MODE_COPY);
   LICE_FillRect(&frames, 0, 12, 12, 12, kLit, 1.0f, LICE_BLIT_MODE_COPY);
-  const IBitmap bitmap(&frames, 12, 24, 2);
+  const CachedImage image(&frames);
+  const IBitmap bitmap(&image, 12, 24, 2);
   for (bool cleanBeforeMark : {true, false}) {
     SCOPED_TRACE(cleanBeforeMark ? "cleaned before the dirty mark" : "cleaned after it");
     IGraphics g(nullptr, 40, 40, 0);
