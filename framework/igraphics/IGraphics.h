@@ -44,8 +44,9 @@ public:
 
   // The bitmap of resource id with nStates frames (values below 1 count as 1), laid out as
   // framesAreHorizontal says. Nothing is loaded unless name ends in "png" in any letter case;
-  // the pixels come from the process-wide cache (decoded once per process). A bitmap that cannot
-  // be loaded comes back empty (null pixels, size 0) with the frame count and layout asked for.
+  // the image comes from the process-wide cache (its size read at once, its pixels decoded when
+  // first drawn, once per process). A bitmap that cannot be loaded comes back empty (no image,
+  // size 0) with the frame count and layout asked for.
   // Any thread.
   IBitmap LoadIBitmap(int id, const char* name, int nStates = 1, bool framesAreHorizontal = false);
   // Loads bitmap id with one frame and inserts a stock bitmap control showing it as the first
