@@ -69,6 +69,7 @@ IGraphics::IGraphics(IPlugBase* pPlug, int w, int h, int fps)
 }
 
 IGraphics::~IGraphics() {
+  mWindow.reset();
   if (mTextEntryControl && mTextEntryPlatform && !mCommittedText)
     mTextEntryPlatform->CloseTextEntry(this);
   mTextEntryControl = nullptr;
@@ -367,6 +368,78 @@ bool IGraphics::FillIRect(const IColor* pColor, const IRECT* pR, const IChannelB
   LICE_FillRect(&mDrawBitmap, r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
   NotePainted(r);
   return true;
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+bool IGraphics::OpenWindow(std::uintptr_t parent) {
+  if (mWindow || !parent) return false;
+  // The window shows the surface from its first pixel on: the whole of it drawn now.
+  const IRECT whole(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height());
+  Draw(&whole);
+  mWindow = IPlatform::Current()->OpenWindow(parent, mWidth, mHeight, this);
+  return mWindow != nullptr;
+}
+
+void IGraphics::CloseWindow() {
+  mWindow.reset();
+}
+
+std::uintptr_t IGraphics::WindowId() const {
+  return mWindow ? mWindow->NativeId() : 0;
+}
+
+int IGraphics::WindowEventFd() const {
+  return mWindow ? mWindow->EventFd() : -1;
+}
+
+void IGraphics::OnWindowEvents() {
+  if (mWindow) mWindow->ProcessEvents();
+}
+
+void IGraphics::OnWindowTimer() {
+  OnWindowEvents();
+  IRECT drawn;
+  // The events may have closed the window (a control's action): look again.
+  if (OnTimer(&drawn) && mWindow) mWindow->Show(drawn);
+}
+
+WindowPixels IGraphics::GetWindowPixels() {
+  WindowPixels pixels;
+  pixels.mBits = mDrawBitmap.Bits();
+  pixels.mWidth = mDrawBitmap.Width();
+  pixels.mHeight = mDrawBitmap.Height();
+  pixels.mRowSpan = mDrawBitmap.RowSpan();
+  return pixels;
+}
+
+void IGraphics::OnWindowMouseDown(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDown(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseUp(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseUp(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseDrag(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDrag(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseDblClick(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDblClick(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) {
+  IMouseMod m = mod;
+  OnMouseWheel(x, y, &m, d);
+}
+
+bool IGraphics::OnWindowKey(const WindowKeyEvent&, bool) {
+  return false;
 }
 
 // --- text entry and file prompt -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The editor surface: a fixed-size drawing bitmap, the list of controls in attach order (which
 // is also the draw order), the mouse dispatch, the redraw pass driven by the timer, the bitmap
-// loader with its process-wide cache, text entry and the file prompt through the platform.
+// loader with its process-wide cache, text entry and the file prompt through the platform, and
+// the window on the desktop that shows the surface (through the platform).
 //
 // Threads: the editor thread, except where an operation says otherwise. The surface takes no
 // lock of its own; controls take the plug-in lock where they inform the host.
@@ -13,6 +14,8 @@
 #include "framework/lice/LICE_Bitmap.h"
 #include "framework/platform/IPlatform.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +23,7 @@
 class IPlugBase;
 class WDL_String;
 
-class IGraphics : public IEditorSurface, public ITextEntryReceiver {
+class IGraphics : public IEditorSurface, public ITextEntryReceiver, private IWindowClient {
 public:
   // Redraw passes per second when the frame-rate argument is 0 or less.
   static constexpr int kDefaultFPS = 25;
@@ -28,7 +31,8 @@ public:
   // A surface of w by h editor pixels (negative sizes count as 0) for the plug-in pPlug (may be
   // null; not owned). fps <= 0 selects kDefaultFPS. The draw bitmap starts opaque black.
   IGraphics(IPlugBase* pPlug, int w, int h, int fps = 0);
-  // Closes an open text entry and deletes every control, the last attached first.
+  // Closes the window and an open text entry and deletes every control, the last attached
+  // first.
   ~IGraphics() override;
 
   int Width() const { return mWidth; }
@@ -136,6 +140,26 @@ public:
   LICE_SysBitmap* GetDrawBitmap() { return &mDrawBitmap; }
   const LICE_SysBitmap* GetDrawBitmap() const { return &mDrawBitmap; }
 
+  // The window (through the current platform). ------------------------------------------
+
+  // Opens the surface's window as a child of the host's window parent (an X window id, a window
+  // handle) and shows the whole surface in it, drawn anew. False when a window is open already
+  // or none can be made there.
+  bool OpenWindow(std::uintptr_t parent);
+  // Closes the window, if one is open (an open text entry is cancelled first).
+  void CloseWindow();
+  bool WindowIsOpen() const { return mWindow != nullptr; }
+  // The open window's identifier in the window system, or 0.
+  std::uintptr_t WindowId() const;
+  // A file descriptor that becomes readable when the window has events waiting, or -1.
+  int WindowEventFd() const;
+  // Hands the window's waiting events to the controls (nothing without a window). Call it
+  // without the plug-in lock: the controls take it where they need it.
+  void OnWindowEvents();
+  // One tick of the window's timer: its waiting events, then OnTimer, then the area drawn shown
+  // in the window. Without a window it is OnTimer alone. Without the plug-in lock.
+  void OnWindowTimer();
+
   // Text entry and file prompt (through the current platform). --------------------------
 
   // Opens a text entry for pControl over rect, in the style text, starting with str (null:
@@ -161,6 +185,15 @@ public:
   IGraphics& operator=(const IGraphics&) = delete;
 
 private:
+  // IWindowClient: the window's input goes to the mouse dispatch above.
+  WindowPixels GetWindowPixels() override;
+  void OnWindowMouseDown(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseUp(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDrag(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDblClick(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) override;
+  bool OnWindowKey(const WindowKeyEvent& key, bool down) override;
+
   void DeliverTextEntry();
   void EndEdit();
   // Draws the visible controls whose redraw rectangle meets area and records what each painted;
@@ -189,6 +222,8 @@ private:
   int mEditParam = -1;
   // The last press went to the host's context menu: its release reaches no control.
   bool mPressTakenByHost = false;
+
+  std::unique_ptr<IPlatformWindow> mWindow;
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;

@@ -2,10 +2,12 @@
 // before it acts; unknown opcodes answer 0.
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "framework/igraphics/IGraphics.h"
 #include "framework/vst2/IPlugVST.h"
 #include "framework/vst2/Vst2Opcodes.h"
 #include "framework/vst2/Vst2Text.h"
@@ -131,11 +133,20 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     if (!ptr || !GetGUI()) return 0;
     *static_cast<vst2::Rect**>(ptr) = &mEditRect;
     return 1;
-  case vst2::effEditOpen:
-    // No editor window on this platform yet: the host is told that none opened.
-    return 0;
+  case vst2::effEditOpen: {
+    // ptr: the host's window (on X11 its window id); value (the host's own display) is not
+    // used: the window has a connection of its own.
+    IGraphics* gui = GetGUI();
+    if (!ptr || !gui) return 0;
+    return gui->OpenWindow(reinterpret_cast<std::uintptr_t>(ptr)) ? 1 : 0;
+  }
   case vst2::effEditClose:
+    if (IGraphics* gui = GetGUI()) gui->CloseWindow();
+    return 0;
   case vst2::effEditIdle:
+    // The host's editor timer: the window's events, the redraw pass, the pixels shown.
+    if (IGraphics* gui = GetGUI(); gui && gui->WindowIsOpen()) gui->OnWindowTimer();
+    return 0;
   case vst2::effEditKeyDown:
   case vst2::effEditKeyUp:
     return 0;
