@@ -2,8 +2,8 @@
 // before it acts; unknown opcodes answer 0.
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

@@ -36,8 +36,9 @@ XServer::XServer(const std::vector<std::string>& extraArguments) {
     return;
   }
   // Xvfb writes the display number it chose to the descriptor, once it takes connections.
-  std::vector<std::string> args = {"Xvfb",   "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   "2048x1536x24", "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                   "-screen",   "0",          "2048x1536x24",
+                                   "-nolisten", "tcp",        "-noreset"};
   args.insert(args.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (std::string& a : args)
@@ -311,16 +312,16 @@ tresult RunLoopFrame::Loop::unregisterEventHandler(IEventHandler* handler) {
 tresult RunLoopFrame::Loop::registerTimer(ITimerHandler* handler, uint64 milliseconds) {
   if (!handler || milliseconds == 0) return kInvalidArgument;
   handler->addRef();
-  mFrame.timers.push_back(
-      {handler, milliseconds,
-       std::chrono::steady_clock::now() +
-           std::chrono::milliseconds(static_cast<long long>(milliseconds))});
+  mFrame.timers.push_back({handler, milliseconds,
+                           std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(static_cast<long long>(milliseconds))});
   return kResultTrue;
 }
 
 tresult RunLoopFrame::Loop::unregisterTimer(ITimerHandler* handler) {
   auto& ts = mFrame.timers;
-  auto it = std::find_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.handler == handler; });
+  auto it =
+      std::find_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.handler == handler; });
   if (it == ts.end()) return kInvalidArgument;
   ts.erase(it);
   handler->release();
@@ -346,8 +347,8 @@ void RunLoopFrame::Run(std::chrono::milliseconds duration) {
     std::vector<pollfd> fds;
     for (const Registration& r : handlers)
       fds.push_back({r.fd, POLLIN, 0});
-    const int ms = static_cast<int>(
-        std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+    const int ms = static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
     if (fds.empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       continue;

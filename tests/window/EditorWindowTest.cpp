@@ -4,6 +4,7 @@
 #include "tests/window/WindowTestSupport.h"
 
 #include <atomic>
+#include <poll.h>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -22,11 +23,6 @@ protected:
   void TearDown() override {
     module.reset();
     WindowTest::TearDown();
-  }
-  // Runs the editor's run loop until its window shows want, or a second has passed.
-  bool RunUntilShows(Vst3Editor& e, Window w, const x11test::Image& want) {
-    return e.frame.RunUntil(
-        [&] { return host->Capture(w).CountDifferent(want, 0, 0, kWidth, kHeight) == 0; }, 1000ms);
   }
   std::unique_ptr<vst3test::Module> module;
 };
@@ -104,8 +100,17 @@ TEST_F(Vst3WindowTest, AttachedViewShowsTheEditorInAChildWindowServedByTheRunLoo
   // What another client painted over it is shown anew when the server exposes it.
   host->Scribble(w, 100, 120, 300, 200, 0xFF00FF);
   EXPECT_GT(host->Capture(w).CountDifferent(want, 0, 0, kWidth, kHeight), 0);
-  EXPECT_TRUE(RunUntilShows(e, w, want));
-  EXPECT_GT(e.frame.fdCalls, 0);
+  // The exposure arrives on the window's connection: the descriptor's callback alone shows the
+  // editor again.
+  pollfd readable{e.frame.handlers[0].fd, POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 1000), 1);
+  e.frame.handlers[0].handler->onFDIsSet(readable.fd);
+  EXPECT_EQ(host->Capture(w).CountDifferent(want, 0, 0, kWidth, kHeight), 0);
+  // And so does the timer, without the descriptor.
+  host->Scribble(w, 0, 0, 50, 50, 0x00FFFF);
+  ASSERT_EQ(poll(&readable, 1, 1000), 1);
+  e.frame.timers[0].handler->onTimer();
+  EXPECT_EQ(host->Capture(w).CountDifferent(want, 0, 0, kWidth, kHeight), 0);
 
   e.view->removed();
   host->Sync();
@@ -152,8 +157,9 @@ TEST_F(Vst3WindowTest, AttachRefusesWhatItCannotEmbedIn) {
   EXPECT_EQ(e.view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
   EXPECT_EQ(e.view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultFalse);
   // A window id that names no window on the server.
-  EXPECT_EQ(e.view->attached(reinterpret_cast<void*>(parent + 0x1000), kPlatformTypeX11EmbedWindowID),
-            kResultFalse);
+  EXPECT_EQ(
+      e.view->attached(reinterpret_cast<void*>(parent + 0x1000), kPlatformTypeX11EmbedWindowID),
+      kResultFalse);
   EXPECT_TRUE(e.frame.handlers.empty());
   // The view still attaches where it can; once only.
   EXPECT_EQ(e.view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID),
@@ -272,12 +278,13 @@ TEST_F(WindowTest, SeveralEditorsOpenAndCloseWhileAudioRuns) {
     std::vector<float> l(256, 0.25f), r(256, -0.25f), ol(256), orr(256);
     float* in[] = {l.data(), r.data()};
     float* out[] = {ol.data(), orr.data()};
-    while (!stop.load()) fx->processReplacing(fx, in, out, 256);
+    while (!stop.load())
+      fx->processReplacing(fx, in, out, 256);
   });
   for (int round = 0; round < 8; ++round) {
     e2[1]->Close();
-    ASSERT_TRUE(e2[1]->inst.Dispatch(vst2::effEditOpen, 0, 0,
-                                     reinterpret_cast<void*>(parents[3])) == 1);
+    ASSERT_TRUE(
+        e2[1]->inst.Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parents[3])) == 1);
     e2[1]->Idle(2);
   }
   stop = true;

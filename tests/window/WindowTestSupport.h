@@ -67,7 +67,9 @@ struct Vst3Editor {
   // removed, setFrame(null), releases the view.
   void Close();
   // The host parameter's normalised value.
-  double Param(int idx) { return inst.controller->getParamNormalized(static_cast<vst3::ParamID>(idx)); }
+  double Param(int idx) {
+    return inst.controller->getParamNormalized(static_cast<vst3::ParamID>(idx));
+  }
   ~Vst3Editor();
 };
 

@@ -149,7 +149,7 @@ bool HeadlessPlatform::OpenDocument(const char* path) {
 }
 
 std::unique_ptr<IPlatformWindow> HeadlessPlatform::OpenWindow(std::uintptr_t, int, int,
-                                                               IWindowClient*) {
+                                                              IWindowClient*) {
   return nullptr; // no screen
 }
 

@@ -45,7 +45,7 @@ bool LinuxPlatform::OpenDocument(const char* path) {
 }
 
 std::unique_ptr<IPlatformWindow> LinuxPlatform::OpenWindow(std::uintptr_t parent, int w, int h,
-                                                            IWindowClient* client) {
+                                                           IWindowClient* client) {
   return OpenX11Window(parent, w, h, client);
 }
 

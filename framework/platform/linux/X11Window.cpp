@@ -148,8 +148,7 @@ private:
   std::vector<char> mImageBytes; // the image's pixels when they are not shared
   XShmSegmentInfo mShm{};
   bool mShared = false;
-  int mRedShift = 0, mRedBits = 0, mGreenShift = 0, mGreenBits = 0, mBlueShift = 0,
-      mBlueBits = 0;
+  int mRedShift = 0, mRedBits = 0, mGreenShift = 0, mGreenBits = 0, mBlueShift = 0, mBlueBits = 0;
   bool mDirectPixels = false; // the image takes our pixels as they are
   Atom mXEmbed = 0;
   IRECT mExposed;
@@ -277,11 +276,11 @@ void X11Window::CopyToImage(const IRECT& r) {
   if (!src.mBits) return;
   const int right = std::min(r.R, src.mWidth), bottom = std::min(r.B, src.mHeight);
   for (int y = r.T; y < bottom; ++y) {
-    const std::uint32_t* in = src.mBits + static_cast<size_t>(y) * static_cast<size_t>(src.mRowSpan);
+    const std::uint32_t* in =
+        src.mBits + static_cast<size_t>(y) * static_cast<size_t>(src.mRowSpan);
     if (mDirectPixels) {
-      auto* out = reinterpret_cast<std::uint32_t*>(mImage->data +
-                                                   static_cast<size_t>(y) *
-                                                       static_cast<size_t>(mImage->bytes_per_line));
+      auto* out = reinterpret_cast<std::uint32_t*>(
+          mImage->data + static_cast<size_t>(y) * static_cast<size_t>(mImage->bytes_per_line));
       for (int x = r.L; x < right; ++x)
         out[x] = in[x] | 0xFF000000u;
       continue;
@@ -344,7 +343,8 @@ void X11Window::Handle(XEvent& event) {
     while (XCheckTypedWindowEvent(mDisplay, mWindow, MotionNotify, &event)) {
     }
     const XMotionEvent& e = event.xmotion;
-    if (e.state & (Button1Mask | Button3Mask)) mClient->OnWindowMouseDrag(e.x, e.y, ModifiersOf(e.state));
+    if (e.state & (Button1Mask | Button3Mask))
+      mClient->OnWindowMouseDrag(e.x, e.y, ModifiersOf(e.state));
     break;
   }
   case KeyPress:

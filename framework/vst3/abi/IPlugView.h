@@ -74,10 +74,10 @@ inline constexpr Uid kITimerHandlerIid =
 
 class IRunLoop : public FUnknown {
 public:
-  virtual tresult VST3_API registerEventHandler(IEventHandler* handler, int fd) = 0; // slot 3
-  virtual tresult VST3_API unregisterEventHandler(IEventHandler* handler) = 0;       // slot 4
+  virtual tresult VST3_API registerEventHandler(IEventHandler* handler, int fd) = 0;       // slot 3
+  virtual tresult VST3_API unregisterEventHandler(IEventHandler* handler) = 0;             // slot 4
   virtual tresult VST3_API registerTimer(ITimerHandler* handler, uint64 milliseconds) = 0; // 5
-  virtual tresult VST3_API unregisterTimer(ITimerHandler* handler) = 0;              // slot 6
+  virtual tresult VST3_API unregisterTimer(ITimerHandler* handler) = 0;                    // slot 6
 protected:
   ~IRunLoop() = default;
 };
