@@ -40,10 +40,10 @@ x11test::Image ReferenceEditor::Pixels() {
   return image;
 }
 
-IRECT ReferenceEditor::RectOf(int action) {
+IRECT ReferenceEditor::RectOf(int idx) {
   IGraphics* g = mPlug->GetGUI();
   for (int i = 0; i < g->GetNControls(); ++i)
-    if (g->GetControl(i)->ParamIdx() == action) return g->GetControl(i)->GetRECT();
+    if (g->GetControl(i)->ParamIdx() == idx) return g->GetControl(i)->GetRECT();
   return IRECT();
 }
 
@@ -98,12 +98,49 @@ bool Vst2Editor::Open(Window parent) {
 void Vst2Editor::Idle(int ticks) {
   for (int i = 0; i < ticks; ++i) {
     inst.Dispatch(vst2::effEditIdle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
 void Vst2Editor::Close() {
   inst.Dispatch(vst2::effEditClose);
+}
+
+namespace {
+
+class Vst3ModuleEditor final : public ModuleEditor {
+public:
+  void Pump(std::chrono::milliseconds duration) override { mEditor.frame.Run(duration); }
+  double Param(int idx) override { return mEditor.Param(idx); }
+  Vst3Editor mEditor;
+};
+
+class Vst2ModuleEditor final : public ModuleEditor {
+public:
+  explicit Vst2ModuleEditor(vst2test::Module& m) : mEditor(m) {}
+  ~Vst2ModuleEditor() override { mEditor.Close(); }
+  void Pump(std::chrono::milliseconds duration) override {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do
+      mEditor.Idle(1);
+    while (std::chrono::steady_clock::now() < end);
+  }
+  double Param(int idx) override { return mEditor.Param(idx); }
+  Vst2Editor mEditor;
+};
+
+} // namespace
+
+std::unique_ptr<ModuleEditor> ModuleEditor::Open(EKind kind, vst3test::Module& m3,
+                                                 vst2test::Module& m2, Window parent) {
+  if (kind == kVst3) {
+    auto e = std::make_unique<Vst3ModuleEditor>();
+    if (!e->mEditor.Create(m3) || !e->mEditor.Attach(parent)) return nullptr;
+    return e;
+  }
+  auto e = std::make_unique<Vst2ModuleEditor>(m2);
+  if (!e->mEditor.Open(parent)) return nullptr;
+  return e;
 }
 
 } // namespace windowtest

@@ -30,9 +30,12 @@ public:
   ~ReferenceEditor();
   // The pixels as 0x00RRGGBB words.
   x11test::Image Pixels();
-  // The rectangle of the first control bound to action (a parameter index or entry action).
-  IRECT RectOf(int action);
+  // The rectangle of the first control bound to parameter idx.
+  IRECT RectOf(int idx);
   IPlugEffect* Plug() { return mPlug; }
+  IGraphics* Gui() { return mPlug->GetGUI(); }
+  // The parameter's normalised value.
+  double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
 
 private:
   HeadlessPlatform mPlatform;
@@ -52,6 +55,20 @@ protected:
 
   std::unique_ptr<x11test::XServer> server;
   std::unique_ptr<x11test::HostDisplay> host;
+};
+
+// Either module's editor open in a host window, as the input tests drive it: the host's
+// user-interface thread serving it, its parameters as the host sees them.
+class ModuleEditor {
+public:
+  enum EKind { kVst3, kVst2 };
+  virtual ~ModuleEditor() = default;
+  // Serves the editor for the given time (run loop, or effEditIdle every 10 ms).
+  virtual void Pump(std::chrono::milliseconds duration) = 0;
+  virtual double Param(int idx) = 0;
+  // The editor of the kind, open in parent, from the modules; null on failure.
+  static std::unique_ptr<ModuleEditor> Open(EKind kind, vst3test::Module& m3, vst2test::Module& m2,
+                                            Window parent);
 };
 
 // A VST3 instance of the built module, initialised, with its controller, and its view.
