@@ -9,6 +9,7 @@
 
 #include "framework/igraphics/IBitmap.h"
 #include "framework/igraphics/IControl.h"
+#include "framework/igraphics/TextEntryField.h"
 #include "framework/iplug/IEditorSurface.h"
 #include "framework/iplug/IPlugStructs.h"
 #include "framework/lice/LICE_Bitmap.h"
@@ -167,8 +168,17 @@ public:
   // most one entry is open at a time: while one is open (or its committed text has not been
   // handed over yet) further requests are ignored. A committed text reaches the control's
   // TextFromTextEntry on the next timer tick (also when empty); a cancelled entry calls nothing.
+  // While the surface's window is open and its form has no field of its own, the surface draws
+  // the field itself (TextEntryField.h) and takes the keyboard for the window until the entry
+  // ends; a press outside the field commits it (the press then goes on as usual). Otherwise the
+  // platform's entry opens.
   virtual void CreateTextEntry(IControl* pControl, const IText& text, const IRECT& rect,
                                const char* str);
+  // A key pressed (down) or released in the window or handed on by the host. True when the
+  // surface used it: every key while the surface's own field is open, none otherwise.
+  bool OnKey(const WindowKeyEvent& key, bool down);
+  // True while the surface's own text field is open.
+  bool TextFieldIsOpen() const { return mField != nullptr; }
   // True while a text entry is open or its committed text waits for the next tick.
   bool TextEntryPending() const { return mTextEntryControl != nullptr; }
   // Modal file prompt: action, start folder dir, extensions (types separated by blanks).
@@ -223,7 +233,14 @@ private:
   // The last press went to the host's context menu: its release reaches no control.
   bool mPressTakenByHost = false;
 
+  // Ends the surface's own field: its text committed (commit) or dropped, the keyboard given
+  // back, its rectangle drawn anew by the next pass.
+  void EndField(bool commit);
+
   std::unique_ptr<IPlatformWindow> mWindow;
+  std::unique_ptr<TextEntryField> mField;
+  // What the next pass must draw for the field (it changed, or it closed).
+  IRECT mFieldArea;
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;

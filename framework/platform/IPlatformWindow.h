@@ -73,6 +73,9 @@ public:
   // Takes every event the window system has queued for the window, without waiting, and hands
   // them to the client; afterwards shows what the window system asked to be shown again.
   virtual void ProcessEvents() = 0;
+  // True when the form has a text field of its own (the platform's OpenTextEntry then opens it
+  // over the window); false when the client draws its own field over its pixels.
+  virtual bool HasTextEntry() const = 0;
   // Takes the keyboard (true) for the window, or gives it back to where it was (false).
   virtual void TakeKeyboard(bool take) = 0;
   // A file descriptor that becomes readable when events wait for ProcessEvents (for a host's

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/igraphics/HostKeys.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/vst2/IPlugVST.h"
 #include "framework/vst2/Vst2Opcodes.h"
@@ -148,8 +149,17 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     if (IGraphics* gui = GetGUI(); gui && gui->WindowIsOpen()) gui->OnWindowTimer();
     return 0;
   case vst2::effEditKeyDown:
-  case vst2::effEditKeyUp:
-    return 0;
+  case vst2::effEditKeyUp: {
+    // index: the character, value: the virtual-key code, opt: the modifier bits. Used only
+    // while the editor's text entry is open (1: taken; 0: the host's to use).
+    IGraphics* gui = GetGUI();
+    if (!gui || !gui->WindowIsOpen() || !(opt >= 0.0f && opt < 256.0f)) return 0;
+    const bool down = opcode == vst2::effEditKeyDown;
+    const WindowKeyEvent key = hostkeys::FromHost(
+        index > 0 ? static_cast<char32_t>(index) : 0,
+        value > 0 && value < 256 ? static_cast<int>(value) : 0, static_cast<int>(opt));
+    return gui->OnKey(key, down) ? 1 : 0;
+  }
 
   case vst2::effProcessEvents:
   case vst2::effIdle:

@@ -5,6 +5,7 @@
 // carries the window's event descriptor and the surface's redraw timer; both callbacks take
 // every waiting event. The view holds a reference to the plug-in object, so the surface lives
 // as long as any view. Host user-interface thread throughout.
+#include "framework/igraphics/HostKeys.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/vst3/IPlugVST3.h"
 #include "framework/vst3/abi/IComponentHandler.h"
@@ -74,8 +75,14 @@ public:
   }
 
   tresult VST3_API onWheel(float) override { return kResultFalse; }
-  tresult VST3_API onKeyDown(char16, int16, int16) override { return kResultFalse; }
-  tresult VST3_API onKeyUp(char16, int16, int16) override { return kResultFalse; }
+  // Keys the host hands on (those the window does not receive itself): used only while the
+  // editor's text entry is open.
+  tresult VST3_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override {
+    return Key(key, keyCode, modifiers, true);
+  }
+  tresult VST3_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override {
+    return Key(key, keyCode, modifiers, false);
+  }
 
   tresult VST3_API getSize(ViewRect* size) override {
     if (!size) return kInvalidArgument;
@@ -140,6 +147,13 @@ private:
       if (IGraphics* gui = mView.mPlug.GetGUI()) gui->OnWindowTimer();
     }
   };
+
+  tresult Key(char16 key, int16 keyCode, int16 modifiers, bool down) {
+    IGraphics* gui = mPlug.GetGUI();
+    if (!mAttached || !gui) return kResultFalse;
+    return gui->OnKey(hostkeys::FromHost(key, keyCode, modifiers), down) ? kResultTrue
+                                                                         : kResultFalse;
+  }
 
   static bool IsOurPlatform(FIDString type) {
     return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0;

@@ -251,6 +251,11 @@ Window HostDisplay::Focus() {
   return w;
 }
 
+void HostDisplay::SetFocus(Window w) {
+  XSetInputFocus(mDisplay, w, RevertToParent, CurrentTime);
+  Sync();
+}
+
 void HostDisplay::Sync() {
   XSync(mDisplay, False);
 }

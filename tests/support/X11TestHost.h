@@ -96,8 +96,9 @@ public:
   void TapKey(unsigned long keysym, bool shift = false);
   // Types text (ASCII characters that have a key on the server's keyboard).
   void Type(const std::string& text);
-  // Which window has the keyboard focus.
+  // Which window has the keyboard focus; gives it to w.
   Window Focus();
+  void SetFocus(Window w);
   // Sends everything and waits until the server has taken it.
   void Sync();
 

@@ -34,6 +34,8 @@ public:
   IRECT RectOf(int idx);
   IPlugEffect* Plug() { return mPlug; }
   IGraphics* Gui() { return mPlug->GetGUI(); }
+  // The scripted platform its text entries and prompts go to.
+  HeadlessPlatform& Platform() { return mPlatform; }
   // The parameter's normalised value.
   double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
 

@@ -123,6 +123,8 @@ public:
 
   void Show(const IRECT& area) override;
   void ProcessEvents() override;
+  // The client draws the text field: X has none to lay over it.
+  bool HasTextEntry() const override { return false; }
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return ConnectionNumber(mDisplay); }
   std::uintptr_t NativeId() const override { return mWindow; }
@@ -329,7 +331,7 @@ void X11Window::Handle(XEvent& event) {
   case Expose: {
     const XExposeEvent& e = event.xexpose;
     const IRECT r(e.x, e.y, e.x + e.width, e.y + e.height);
-    mExposed = mExposed.Empty() ? r : mExposed.Union(r);
+    mExposed = mExposed.Union(r);
     break;
   }
   case ButtonPress:
@@ -410,6 +412,7 @@ void X11Window::OnButtonRelease(const XButtonEvent& e) {
 }
 
 void X11Window::OnKey(XKeyEvent& e, bool down) {
+  mLastButton = 0; // typing between two presses makes them no double click
   char text[8] = {};
   KeySym sym = NoSymbol;
   const int n = XLookupString(&e, text, sizeof(text), &sym, nullptr);
