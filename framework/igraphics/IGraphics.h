@@ -1,6 +1,7 @@
 // The editor surface: a fixed-size drawing bitmap, the list of controls in attach order (which
 // is also the draw order), the mouse dispatch, the redraw pass driven by the timer, the bitmap
-// loader with its process-wide cache, text entry and the file prompt through the platform.
+// loader with its process-wide cache, text entry and the file prompt through the platform, and
+// the window on the desktop that shows the surface (through the platform).
 //
 // Threads: the editor thread, except where an operation says otherwise. The surface takes no
 // lock of its own; controls take the plug-in lock where they inform the host.
@@ -8,11 +9,14 @@
 
 #include "framework/igraphics/IBitmap.h"
 #include "framework/igraphics/IControl.h"
+#include "framework/igraphics/TextEntryField.h"
 #include "framework/iplug/IEditorSurface.h"
 #include "framework/iplug/IPlugStructs.h"
 #include "framework/lice/LICE_Bitmap.h"
 #include "framework/platform/IPlatform.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +24,7 @@
 class IPlugBase;
 class WDL_String;
 
-class IGraphics : public IEditorSurface, public ITextEntryReceiver {
+class IGraphics : public IEditorSurface, public ITextEntryReceiver, private IWindowClient {
 public:
   // Redraw passes per second when the frame-rate argument is 0 or less.
   static constexpr int kDefaultFPS = 25;
@@ -30,7 +34,8 @@ public:
   // pixels are allocated when it is first used (the first pass, or a window asking for it), since
   // an instance may live without its editor ever opening.
   IGraphics(IPlugBase* pPlug, int w, int h, int fps = 0);
-  // Closes an open text entry and deletes every control, the last attached first.
+  // Closes the window and an open text entry and deletes every control, the last attached
+  // first.
   ~IGraphics() override;
 
   int Width() const { return mWidth; }
@@ -139,6 +144,26 @@ public:
   LICE_SysBitmap* GetDrawBitmap() { return &Surface(); }
   const LICE_SysBitmap* GetDrawBitmap() const { return &Surface(); }
 
+  // The window (through the current platform). ------------------------------------------
+
+  // Opens the surface's window as a child of the host's window parent (an X window id, a window
+  // handle) and shows the whole surface in it, drawn anew. False when a window is open already
+  // or none can be made there.
+  bool OpenWindow(std::uintptr_t parent);
+  // Closes the window, if one is open (an open text entry is cancelled first).
+  void CloseWindow();
+  bool WindowIsOpen() const { return mWindow != nullptr; }
+  // The open window's identifier in the window system, or 0.
+  std::uintptr_t WindowId() const;
+  // A file descriptor that becomes readable when the window has events waiting, or -1.
+  int WindowEventFd() const;
+  // Hands the window's waiting events to the controls (nothing without a window). Call it
+  // without the plug-in lock: the controls take it where they need it.
+  void OnWindowEvents();
+  // One tick of the window's timer: its waiting events, then OnTimer, then the area drawn shown
+  // in the window. Without a window it is OnTimer alone. Without the plug-in lock.
+  void OnWindowTimer();
+
   // Text entry and file prompt (through the current platform). --------------------------
 
   // Opens a text entry for pControl over rect, in the style text, starting with str (null:
@@ -146,8 +171,17 @@ public:
   // most one entry is open at a time: while one is open (or its committed text has not been
   // handed over yet) further requests are ignored. A committed text reaches the control's
   // TextFromTextEntry on the next timer tick (also when empty); a cancelled entry calls nothing.
+  // While the surface's window is open and its form has no field of its own, the surface draws
+  // the field itself (TextEntryField.h) and takes the keyboard for the window until the entry
+  // ends; a press outside the field commits it (the press then goes on as usual). Otherwise the
+  // platform's entry opens.
   virtual void CreateTextEntry(IControl* pControl, const IText& text, const IRECT& rect,
                                const char* str);
+  // A key pressed (down) or released in the window or handed on by the host. True when the
+  // surface used it: every key while the surface's own field is open, none otherwise.
+  bool OnKey(const WindowKeyEvent& key, bool down);
+  // True while the surface's own text field is open.
+  bool TextFieldIsOpen() const { return mField != nullptr; }
   // True while a text entry is open or its committed text waits for the next tick.
   bool TextEntryPending() const { return mTextEntryControl != nullptr; }
   // Modal file prompt: action, start folder dir, extensions (types separated by blanks).
@@ -164,6 +198,15 @@ public:
   IGraphics& operator=(const IGraphics&) = delete;
 
 private:
+  // IWindowClient: the window's input goes to the mouse dispatch above.
+  WindowPixels GetWindowPixels() override;
+  void OnWindowMouseDown(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseUp(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDrag(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDblClick(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) override;
+  bool OnWindowKey(const WindowKeyEvent& key, bool down) override;
+
   void DeliverTextEntry();
   void EndEdit();
   // Draws the visible controls whose redraw rectangle meets area and records what each painted;
@@ -196,6 +239,15 @@ private:
   int mEditParam = -1;
   // The last press went to the host's context menu: its release reaches no control.
   bool mPressTakenByHost = false;
+
+  // Ends the surface's own field: its text committed (commit) or dropped, the keyboard given
+  // back, its rectangle drawn anew by the next pass.
+  void EndField(bool commit);
+
+  std::unique_ptr<IPlatformWindow> mWindow;
+  std::unique_ptr<TextEntryField> mField;
+  // What the next pass must draw for the field (it changed, or it closed).
+  IRECT mFieldArea;
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;

@@ -92,13 +92,26 @@ int NormalisedWeight(int weight) {
                                                                          : LICE_FONT_WEIGHT_NORMAL;
 }
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
+// The FreeType library and the faces opened with it, by font file. They go with the process,
+// or with the module when a host unloads it (which it may do many times in one process).
+struct FreeTypeHolder {
+  FT_Library library = nullptr;
+  std::map<std::string, FT_Face> faces;
+  FreeTypeHolder() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  FreeTypeHolder(const FreeTypeHolder&) = delete;
+  FreeTypeHolder& operator=(const FreeTypeHolder&) = delete;
+  ~FreeTypeHolder() {
+    for (auto& entry : faces)
+      if (entry.second) FT_Done_Face(entry.second);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FreeTypeHolder& FreeType() {
+  static FreeTypeHolder holder;
+  return holder;
 }
 
 } // namespace
@@ -125,15 +138,14 @@ std::string ResolveFontFile(const char* name, int weight) {
 }
 
 FT_Face FaceFor(const char* name, int weight) {
-  static std::map<std::string, FT_Face> faces;
   const std::string file = ResolveFontFile(name, weight);
   if (file.empty()) return nullptr;
-  const auto found = faces.find(file);
-  if (found != faces.end()) return found->second;
+  FreeTypeHolder& ft = FreeType();
+  const auto found = ft.faces.find(file);
+  if (found != ft.faces.end()) return found->second;
   FT_Face face = nullptr;
-  FT_Library lib = Library();
-  if (!lib || FT_New_Face(lib, file.c_str(), 0, &face) != 0) face = nullptr;
-  faces.emplace(file, face);
+  if (!ft.library || FT_New_Face(ft.library, file.c_str(), 0, &face) != 0) face = nullptr;
+  ft.faces.emplace(file, face);
   return face;
 }
 

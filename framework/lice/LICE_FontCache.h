@@ -17,8 +17,9 @@ std::mutex& FontLock();
 /// Caller holds FontLock().
 std::string ResolveFontFile(const char* name, int weight);
 
-/// The face for a name and weight, opened on first use and kept for the life of the process;
-/// nullptr when no font can be opened. Caller holds FontLock().
+/// The face for a name and weight, opened on first use and kept for the life of the process (or
+/// of the module, when a host unloads it); nullptr when no font can be opened. Caller holds
+/// FontLock().
 FT_Face FaceFor(const char* name, int weight);
 
 } // namespace lice_detail

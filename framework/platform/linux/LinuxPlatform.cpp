@@ -2,6 +2,7 @@
 
 #include "framework/platform/BuiltInPlatform.h"
 #include "framework/platform/DocumentsFolder.h"
+#include "framework/platform/linux/X11Window.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +42,11 @@ bool LinuxPlatform::OpenDocument(const char* path) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::unique_ptr<IPlatformWindow> LinuxPlatform::OpenWindow(std::uintptr_t parent, int w, int h,
+                                                           IWindowClient* client) {
+  return OpenX11Window(parent, w, h, client);
 }
 
 std::string LinuxPlatform::DocumentsFolder() {

@@ -12,5 +12,7 @@ public:
   void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) override;
   void CloseTextEntry(ITextEntryReceiver* receiver) override;
   bool OpenDocument(const char* path) override;
+  std::unique_ptr<IPlatformWindow> OpenWindow(std::uintptr_t parent, int w, int h,
+                                              IWindowClient* client) override;
   std::string DocumentsFolder() override;
 };
