@@ -113,6 +113,10 @@ unsigned long DesktopDoubleClickMs(Display* display) {
   return kDefaultDoubleClickMs;
 }
 
+class X11Window;
+// The window handing out events on this thread (ProcessEvents), or null.
+thread_local X11Window* tDelivering = nullptr;
+
 class X11Window final : public IPlatformWindow {
 public:
   X11Window(Display* display, IWindowClient* client, int w, int h)
@@ -128,6 +132,8 @@ public:
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return ConnectionNumber(mDisplay); }
   std::uintptr_t NativeId() const override { return mWindow; }
+  // Lets go of the pointer grab (before a dialog).
+  void ReleasePointer();
 
 private:
   bool CreateImage(Visual* visual, int depth);
@@ -201,6 +207,7 @@ bool X11Window::Create(Window parent) {
 }
 
 X11Window::~X11Window() {
+  if (tDelivering == this) tDelivering = nullptr;
   if (mHasKeyboard) TakeKeyboard(false);
   if (mGrabbed) XUngrabPointer(mDisplay, CurrentTime);
   DestroyImage();
@@ -313,11 +320,14 @@ void X11Window::Show(const IRECT& area) {
 }
 
 void X11Window::ProcessEvents() {
+  X11Window* before = tDelivering;
+  tDelivering = this;
   while (XPending(mDisplay) > 0) {
     XEvent event;
     XNextEvent(mDisplay, &event);
     Handle(event);
   }
+  tDelivering = before;
   if (!mExposed.Empty()) {
     const IRECT exposed = mExposed;
     mExposed = IRECT();
@@ -468,6 +478,13 @@ void X11Window::OnKey(XKeyEvent& e, bool down) {
   if (key.mKey != EWindowKey::kNone) mClient->OnWindowKey(key, down);
 }
 
+void X11Window::ReleasePointer() {
+  if (!mGrabbed) return;
+  XUngrabPointer(mDisplay, CurrentTime);
+  XFlush(mDisplay);
+  mGrabbed = false;
+}
+
 void X11Window::TakeKeyboard(bool take) {
   if (!mWindowAlive || take == mHasKeyboard) return;
   if (take) {
@@ -487,6 +504,12 @@ void X11Window::TakeKeyboard(bool take) {
 }
 
 } // namespace
+
+std::uintptr_t PrepareDialogOwner() {
+  if (!tDelivering) return 0;
+  tDelivering->ReleasePointer();
+  return tDelivering->NativeId();
+}
 
 std::unique_ptr<IPlatformWindow> OpenX11Window(std::uintptr_t parent, int w, int h,
                                                IWindowClient* client) {

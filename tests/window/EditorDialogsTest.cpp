@@ -1,0 +1,125 @@
+// Save, Load, Import and Help pressed in both modules' editor windows: the desktop's dialogs
+// (a stand-in zenity on PATH) run as real child processes, modal to the editor window, and
+// their answers reach the plug-in; the help page goes to a stand-in xdg-open.
+#include "tests/window/WindowTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/StandInPrograms.h"
+
+using namespace std::chrono_literals;
+using namespace windowtest;
+using Args = std::vector<std::string>;
+
+namespace {
+
+constexpr int kGain = 3;
+// The hot spots of the layout.
+const IRECT kHelp(555, 23, 603, 44), kImport(667, 23, 717, 44), kSave(555, 54, 632, 75),
+    kLoad(640, 54, 717, 75);
+
+bool Has(const Args& args, const std::string& arg) {
+  return std::find(args.begin(), args.end(), arg) != args.end();
+}
+
+class DialogsTest : public WindowTest, public ::testing::WithParamInterface<ModuleEditor::EKind> {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    m3 = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
+    m2 = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
+    ASSERT_TRUE(m3->Ok() && m2->Loaded());
+    parent = host->MakeParent(kWidth, kHeight);
+    editor = ModuleEditor::Open(GetParam(), *m3, *m2, parent);
+    ASSERT_NE(editor, nullptr);
+    editor->Pump(50ms);
+    window = EditorWindowIn(parent);
+    ASSERT_NE(window, 0u);
+    programs = std::make_unique<testsupport::StandInPrograms>(Args{"zenity", "xdg-open"});
+  }
+  void TearDown() override {
+    programs.reset();
+    editor.reset();
+    m2.reset();
+    m3.reset();
+    WindowTest::TearDown();
+  }
+  void Press(const IRECT& r) {
+    host->Click(window, (r.L + r.R) / 2, (r.T + r.B) / 2);
+    editor->Pump(100ms);
+  }
+  // The dialog is modal to this editor's window.
+  void ExpectOwnedByTheEditor(const Args& call) {
+    EXPECT_TRUE(Has(call, "--modal"));
+    EXPECT_TRUE(Has(call, "--attach=" + std::to_string(window)));
+  }
+
+  std::unique_ptr<vst3test::Module> m3;
+  std::unique_ptr<vst2test::Module> m2;
+  std::unique_ptr<ModuleEditor> editor;
+  std::unique_ptr<testsupport::StandInPrograms> programs;
+  testsupport::TempFolder files;
+  Window parent = 0;
+  Window window = 0;
+};
+
+TEST_P(DialogsTest, SaveLoadImportAndHelpGoThroughTheDesktop) {
+  const std::string saved = files.Path() + "/mine.hdp";
+  programs->Answer("zenity", files.Path() + "/mine");
+  Press(kSave);
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(std::filesystem::file_size(saved), 2836u);
+  auto calls = programs->Calls("zenity");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(Has(calls[0], "--save"));
+  EXPECT_TRUE(Has(calls[0], "--title=Save Preset"));
+  const auto start = std::find_if(calls[0].begin(), calls[0].end(), [](const std::string& a) {
+    return a.rfind("--filename=", 0) == 0;
+  });
+  ASSERT_NE(start, calls[0].end());
+  EXPECT_TRUE(start->ends_with("/Documents/Orvanta Tressel/")) << *start;
+  ExpectOwnedByTheEditor(calls[0]);
+
+  // Import a filter list: the first filter becomes the current one, at -6 dB.
+  const std::string list = files.Path() + "/list.txt";
+  std::ofstream(list) << "PK Fc 1000 Gain -6 Q 2\n";
+  programs->Answer("zenity", list);
+  Press(kImport);
+  EXPECT_NEAR(editor->Param(kGain), -6.0 / 40.0 + 0.5, 1e-6);
+
+  // Loading the preset saved before brings the fresh filter back.
+  programs->Answer("zenity", saved);
+  Press(kLoad);
+  EXPECT_NEAR(editor->Param(kGain), 0.5, 1e-6);
+
+  // A file that is no preset: the notice, modal to the editor too.
+  const std::string junk = files.Path() + "/junk.hdp";
+  std::ofstream(junk) << "abc";
+  programs->Answer("zenity", junk);
+  Press(kLoad);
+  calls = programs->Calls("zenity");
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_TRUE(Has(calls[1], "--title=Import"));
+  EXPECT_TRUE(Has(calls[2], "--title=Load Preset"));
+  EXPECT_TRUE(Has(calls[4], "--info"));
+  EXPECT_TRUE(Has(calls[4], "--title=Info"));
+  for (const Args& call : calls)
+    ExpectOwnedByTheEditor(call);
+
+  Press(kHelp);
+  const auto opened = programs->WaitForCalls("xdg-open", 1);
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_EQ(opened[0].size(), 1u);
+  EXPECT_TRUE(opened[0][0].ends_with("/1.htm")) << opened[0][0];
+  EXPECT_TRUE(std::filesystem::exists(opened[0][0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModules, DialogsTest,
+                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2),
+                         [](const auto& kind) {
+                           return kind.param == ModuleEditor::kVst3 ? "Vst3" : "Vst2";
+                         });
+
+} // namespace
