@@ -24,27 +24,15 @@ bool Has(const Args& args, const std::string& arg) {
   return std::find(args.begin(), args.end(), arg) != args.end();
 }
 
-class DialogsTest : public WindowTest, public ::testing::WithParamInterface<ModuleEditor::EKind> {
+class DialogsTest : public OpenEditorTest {
 protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    m3 = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
-    m2 = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
-    ASSERT_TRUE(m3->Ok() && m2->Loaded());
-    parent = host->MakeParent(kWidth, kHeight);
-    editor = ModuleEditor::Open(GetParam(), *m3, *m2, parent);
-    ASSERT_NE(editor, nullptr);
-    editor->Pump(50ms);
-    window = EditorWindowIn(parent);
-    ASSERT_NE(window, 0u);
+    OpenEditorTest::SetUp();
     programs = std::make_unique<testsupport::StandInPrograms>(Args{"zenity", "xdg-open"});
   }
   void TearDown() override {
     programs.reset();
-    editor.reset();
-    m2.reset();
-    m3.reset();
-    WindowTest::TearDown();
+    OpenEditorTest::TearDown();
   }
   void Press(const IRECT& r) {
     host->Click(window, (r.L + r.R) / 2, (r.T + r.B) / 2);
@@ -56,13 +44,8 @@ protected:
     EXPECT_TRUE(Has(call, "--attach=" + std::to_string(window)));
   }
 
-  std::unique_ptr<vst3test::Module> m3;
-  std::unique_ptr<vst2test::Module> m2;
-  std::unique_ptr<ModuleEditor> editor;
   std::unique_ptr<testsupport::StandInPrograms> programs;
   testsupport::TempFolder files;
-  Window parent = 0;
-  Window window = 0;
 };
 
 TEST_P(DialogsTest, SaveLoadImportAndHelpGoThroughTheDesktop) {
@@ -117,9 +100,6 @@ TEST_P(DialogsTest, SaveLoadImportAndHelpGoThroughTheDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModules, DialogsTest,
-                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2),
-                         [](const auto& kind) {
-                           return kind.param == ModuleEditor::kVst3 ? "Vst3" : "Vst2";
-                         });
+                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2), KindName);
 
 } // namespace
