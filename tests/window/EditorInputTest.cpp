@@ -161,6 +161,27 @@ TEST_P(EditorInputTest, DoubleClickRestoresTheRadioGroupsDefault) {
   EXPECT_TRUE(ShowsTheReference());
 }
 
+// The double-click time is the desktop's: its settings manager says 1.5 s, so two presses 0.7 s
+// apart are a double click.
+TEST_F(WindowTest, DoubleClickTimeIsTheDesktops) {
+  host->PublishDesktopSetting("Net/DoubleClickTime", 1500);
+  ReferenceEditor reference;
+  const IRECT radio = reference.RectOf(kChannelSelect);
+  const int x = (radio.L + radio.R) / 2, y = (radio.T + radio.B) / 2;
+  const Window parent = host->MakeParent(kWidth, kHeight);
+  Vst3Editor e;
+  ASSERT_TRUE(e.Create(*m3));
+  ASSERT_TRUE(e.Attach(parent));
+  const Window w = EditorWindowIn(parent);
+  host->Click(w, x, y);
+  e.frame.Run(50ms);
+  EXPECT_EQ(e.Param(kChannelSelect), 0.5);
+  std::this_thread::sleep_for(700ms);
+  host->Click(w, x, y);
+  e.frame.Run(50ms);
+  EXPECT_EQ(e.Param(kChannelSelect), 0.0);
+}
+
 // In the VST3 module a right press on a control bound to a parameter opens the host's menu for
 // that parameter at the pointer, and the control stays as it was.
 TEST_F(WindowTest, Vst3RightPressOpensTheHostsMenuForTheParameter) {
