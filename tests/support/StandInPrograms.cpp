@@ -1,6 +1,7 @@
 #include "tests/support/StandInPrograms.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@ StandInPrograms::StandInPrograms(const std::vector<std::string>& programs)
     script << "#!/bin/sh\n"
            << "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '" << base << ".log'; done\n"
            << "printf '\\036\\0' >> '" << base << ".log'\n"
+           << "while [ -f '" << base << ".hold' ]; do :; done\n"
            << "if [ -f '" << base << ".answer' ]; then read -r line < '" << base
            << ".answer'; printf '%s\\n' \"$line\"; fi\n"
            << "status=0\n"
@@ -33,6 +35,14 @@ void StandInPrograms::Answer(const std::string& program, const std::string& answ
   const std::string base = mFolder.Path() + "/" + program;
   std::ofstream(base + ".answer") << answer << "\n";
   std::ofstream(base + ".status") << status << "\n";
+}
+
+void StandInPrograms::Hold(const std::string& program) {
+  std::ofstream(mFolder.Path() + "/" + program + ".hold") << "\n";
+}
+
+void StandInPrograms::LetGo(const std::string& program) {
+  std::remove((mFolder.Path() + "/" + program + ".hold").c_str());
 }
 
 std::vector<std::vector<std::string>> StandInPrograms::Calls(const std::string& program) const {

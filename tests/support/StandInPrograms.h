@@ -18,6 +18,10 @@ public:
 
   // The next calls of program print answer (one line) and end with status.
   void Answer(const std::string& program, const std::string& answer, int status = 0);
+  // While held, a call of program records its arguments and then waits (as a dialog stays open
+  // until the listener closes it) until LetGo.
+  void Hold(const std::string& program);
+  void LetGo(const std::string& program);
   // Every call of program so far, oldest first, each its argument vector (program name left out).
   std::vector<std::vector<std::string>> Calls(const std::string& program) const;
   // Waits up to two seconds until program was called at least n times (for a program the

@@ -4,8 +4,10 @@
 #include "tests/window/WindowTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/StandInPrograms.h"
 
@@ -97,6 +99,40 @@ TEST_P(DialogsTest, SaveLoadImportAndHelpGoThroughTheDesktop) {
   ASSERT_EQ(opened[0].size(), 1u);
   EXPECT_TRUE(opened[0][0].ends_with("/1.htm")) << opened[0][0];
   EXPECT_TRUE(std::filesystem::exists(opened[0][0]));
+}
+
+// While a file prompt is open, the editor's thread waits for it without the plug-in lock: the
+// host's audio thread goes on processing the same instance.
+TEST_F(WindowTest, AudioGoesOnWhileAPromptIsOpen) {
+  testsupport::StandInPrograms programs({"zenity"});
+  programs.Answer("zenity", "", 1);
+  programs.Hold("zenity");
+  const Window parent = host->MakeParent(kWidth, kHeight);
+  Vst2Editor e(*m2);
+  ASSERT_TRUE(e.Open(parent));
+  e.Idle(2);
+  const Window w = EditorWindowIn(parent);
+  host->Click(w, (kSave.L + kSave.R) / 2, (kSave.T + kSave.B) / 2);
+  std::thread editorThread([&] { e.Idle(3); }); // the press opens the prompt and waits
+  ASSERT_EQ(programs.WaitForCalls("zenity", 1).size(), 1u);
+  vst2::Effect* fx = e.inst.Get();
+  std::vector<float> l(256, 0.1f), r(256, 0.1f), ol(256), orr(256);
+  float* in[] = {l.data(), r.data()};
+  float* out[] = {ol.data(), orr.data()};
+  std::atomic<bool> played{false};
+  std::thread audio([&] {
+    for (int i = 0; i < 20; ++i)
+      fx->processReplacing(fx, in, out, 256);
+    played = true;
+  });
+  for (int i = 0; i < 200 && !played; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(played.load());
+  EXPECT_EQ(programs.Calls("zenity").size(), 1u); // still open
+  programs.LetGo("zenity");
+  audio.join();
+  editorThread.join();
+  e.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModules, DialogsTest,
