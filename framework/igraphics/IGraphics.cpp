@@ -393,10 +393,6 @@ void IGraphics::CloseWindow() {
   mWindow.reset();
 }
 
-std::uintptr_t IGraphics::WindowId() const {
-  return mWindow ? mWindow->NativeId() : 0;
-}
-
 int IGraphics::WindowEventFd() const {
   return mWindow ? mWindow->EventFd() : -1;
 }

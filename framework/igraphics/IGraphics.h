@@ -153,8 +153,6 @@ public:
   // Closes the window, if one is open (an open text entry is cancelled first).
   void CloseWindow();
   bool WindowIsOpen() const { return mWindow != nullptr; }
-  // The open window's identifier in the window system, or 0.
-  std::uintptr_t WindowId() const;
   // A file descriptor that becomes readable when the window has events waiting, or -1.
   int WindowEventFd() const;
   // Hands the window's waiting events to the controls (nothing without a window). Call it
@@ -180,8 +178,6 @@ public:
   // A key pressed (down) or released in the window or handed on by the host. True when the
   // surface used it: every key while the surface's own field is open, none otherwise.
   bool OnKey(const WindowKeyEvent& key, bool down);
-  // True while the surface's own text field is open.
-  bool TextFieldIsOpen() const { return mField != nullptr; }
   // True while a text entry is open or its committed text waits for the next tick.
   bool TextEntryPending() const { return mTextEntryControl != nullptr; }
   // Modal file prompt: action, start folder dir, extensions (types separated by blanks).

@@ -8,6 +8,7 @@
 #include "framework/igraphics/HostKeys.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/vst3/IPlugVST3.h"
+#include "framework/vst3/RefCount.h"
 #include "framework/vst3/abi/IComponentHandler.h"
 #include "framework/vst3/abi/IContextMenu.h"
 #include "framework/vst3/abi/IPlugView.h"
@@ -44,12 +45,10 @@ public:
   }
   uint32 VST3_API addRef() override { return ++mRefs; }
   uint32 VST3_API release() override {
-    uint32 count = mRefs.load();
-    do {
-      if (count == 0) return 0;
-    } while (!mRefs.compare_exchange_weak(count, count - 1));
-    if (count == 1) delete this;
-    return count - 1;
+    uint32 left = 0;
+    if (!DropReference(mRefs, left)) return 0;
+    if (left == 0) delete this;
+    return left;
   }
 
   tresult VST3_API isPlatformTypeSupported(FIDString type) override {

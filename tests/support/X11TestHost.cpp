@@ -194,6 +194,32 @@ void HostDisplay::Scribble(Window w, int x, int y, int width, int height, unsign
   Sync();
 }
 
+void HostDisplay::PublishDesktopSetting(const std::string& name, int value) {
+  // The block: byte order (LSB first), serial, one setting (integer type 0, name padded to four
+  // bytes, serial of its last change, the value).
+  std::vector<unsigned char> block = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  block.push_back(0);
+  block.push_back(0);
+  block.push_back(static_cast<unsigned char>(name.size() & 0xFF));
+  block.push_back(static_cast<unsigned char>(name.size() >> 8));
+  block.insert(block.end(), name.begin(), name.end());
+  while (block.size() % 4)
+    block.push_back(0);
+  block.insert(block.end(), {0, 0, 0, 0});
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i)
+    block.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));
+  const Window manager =
+      XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), -10, -10, 1, 1, 0, 0, 0);
+  const Atom settings = XInternAtom(mDisplay, "_XSETTINGS_SETTINGS", False);
+  XChangeProperty(mDisplay, manager, settings, settings, 8, PropModeReplace, block.data(),
+                  static_cast<int>(block.size()));
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(mDisplay));
+  XSetSelectionOwner(mDisplay, XInternAtom(mDisplay, selection.c_str(), False), manager,
+                     CurrentTime);
+  Sync();
+}
+
 void HostDisplay::MoveTo(Window w, int x, int y) {
   int rx = 0, ry = 0;
   Window child = 0;

@@ -85,6 +85,10 @@ public:
   // drawing or a covering window leaves behind), and asks the server to expose it.
   void Scribble(Window w, int x, int y, int width, int height, unsigned long colour);
 
+  // Becomes the screen's settings manager (XSETTINGS) with one integer setting, as a desktop's
+  // settings daemon publishes them.
+  void PublishDesktopSetting(const std::string& name, int value);
+
   // Real input through XTest, at positions in window w's pixels.
   void MoveTo(Window w, int x, int y);
   void Press(unsigned button);

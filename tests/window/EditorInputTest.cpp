@@ -16,28 +16,15 @@ namespace {
 constexpr unsigned kLeft = 1, kRight = 3, kWheelUp = 4, kWheelDown = 5;
 constexpr int kModeSelect = 7, kChannelSelect = 8, kGain = 3, kWidthParam = 4;
 
-class EditorInputTest : public WindowTest,
-                        public ::testing::WithParamInterface<ModuleEditor::EKind> {
+class EditorInputTest : public OpenEditorTest {
 protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    m3 = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
-    m2 = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
-    ASSERT_TRUE(m3->Ok() && m2->Loaded());
+    OpenEditorTest::SetUp();
     reference = std::make_unique<ReferenceEditor>();
-    parent = host->MakeParent(kWidth, kHeight);
-    editor = ModuleEditor::Open(GetParam(), *m3, *m2, parent);
-    ASSERT_NE(editor, nullptr);
-    editor->Pump(50ms);
-    window = EditorWindowIn(parent);
-    ASSERT_NE(window, 0u);
   }
   void TearDown() override {
-    editor.reset();
     reference.reset();
-    m2.reset();
-    m3.reset();
-    WindowTest::TearDown();
+    OpenEditorTest::TearDown();
   }
 
   // The same press, release, drag, wheel or double click on the reference editor.
@@ -79,12 +66,7 @@ protected:
     EXPECT_NEAR(reference->Param(idx), want, 1e-6) << "reference parameter " << idx;
   }
 
-  std::unique_ptr<vst3test::Module> m3;
-  std::unique_ptr<vst2test::Module> m2;
   std::unique_ptr<ReferenceEditor> reference;
-  std::unique_ptr<ModuleEditor> editor;
-  Window parent = 0;
-  Window window = 0;
 };
 
 TEST_P(EditorInputTest, ClicksSelectTheModes) {
@@ -179,16 +161,35 @@ TEST_P(EditorInputTest, DoubleClickRestoresTheRadioGroupsDefault) {
   EXPECT_TRUE(ShowsTheReference());
 }
 
+// The double-click time is the desktop's: its settings manager says 1.5 s, so two presses 0.7 s
+// apart are a double click.
+TEST_F(WindowTest, DoubleClickTimeIsTheDesktops) {
+  host->PublishDesktopSetting("Net/DoubleClickTime", 1500);
+  ReferenceEditor reference;
+  const IRECT radio = reference.RectOf(kChannelSelect);
+  const int x = (radio.L + radio.R) / 2, y = (radio.T + radio.B) / 2;
+  const Window parent = host->MakeParent(kWidth, kHeight);
+  Vst3Editor e;
+  ASSERT_TRUE(e.Create(*m3));
+  ASSERT_TRUE(e.Attach(parent));
+  const Window w = EditorWindowIn(parent);
+  host->Click(w, x, y);
+  e.frame.Run(50ms);
+  EXPECT_EQ(e.Param(kChannelSelect), 0.5);
+  std::this_thread::sleep_for(700ms);
+  host->Click(w, x, y);
+  e.frame.Run(50ms);
+  EXPECT_EQ(e.Param(kChannelSelect), 0.0);
+}
+
 // In the VST3 module a right press on a control bound to a parameter opens the host's menu for
 // that parameter at the pointer, and the control stays as it was.
 TEST_F(WindowTest, Vst3RightPressOpensTheHostsMenuForTheParameter) {
-  vst3test::Module m3(vst3test::TestBundleBinary());
-  ASSERT_TRUE(m3.Ok());
   ReferenceEditor reference;
   const IRECT fader = reference.RectOf(kGain);
   const Window parent = host->MakeParent(kWidth, kHeight);
   Vst3Editor e;
-  ASSERT_TRUE(e.Create(m3));
+  ASSERT_TRUE(e.Create(*m3));
   vst3test::ComponentHandler handler(/*offerMenus=*/true);
   ASSERT_EQ(e.inst.controller->setComponentHandler(&handler), vst3::kResultOk);
   ASSERT_TRUE(e.Attach(parent));
@@ -206,9 +207,6 @@ TEST_F(WindowTest, Vst3RightPressOpensTheHostsMenuForTheParameter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModules, EditorInputTest,
-                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2),
-                         [](const auto& kind) {
-                           return kind.param == ModuleEditor::kVst3 ? "Vst3" : "Vst2";
-                         });
+                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2), KindName);
 
 } // namespace

@@ -19,27 +19,8 @@ double GainOf(double dB) {
   return dB / 40.0 + 0.5;
 }
 
-class TextEntryTest : public WindowTest, public ::testing::WithParamInterface<ModuleEditor::EKind> {
+class TextEntryTest : public OpenEditorTest {
 protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    m3 = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
-    m2 = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
-    ASSERT_TRUE(m3->Ok() && m2->Loaded());
-    parent = host->MakeParent(kWidth, kHeight);
-    host->SetFocus(parent);
-    editor = ModuleEditor::Open(GetParam(), *m3, *m2, parent);
-    ASSERT_NE(editor, nullptr);
-    editor->Pump(50ms);
-    window = EditorWindowIn(parent);
-    ASSERT_NE(window, 0u);
-  }
-  void TearDown() override {
-    editor.reset();
-    m2.reset();
-    m3.reset();
-    WindowTest::TearDown();
-  }
   void OpenGainBox() {
     host->Click(window, kGainBox.L + 10, kGainBox.T + 8);
     editor->Pump(60ms);
@@ -49,12 +30,6 @@ protected:
     return host->Capture(window).CountDifferent(image, kGainBox.L, kGainBox.T, kGainBox.R,
                                                 kGainBox.B);
   }
-
-  std::unique_ptr<vst3test::Module> m3;
-  std::unique_ptr<vst2test::Module> m2;
-  std::unique_ptr<ModuleEditor> editor;
-  Window parent = 0;
-  Window window = 0;
 };
 
 TEST_P(TextEntryTest, TypingIntoTheGainBoxAndEnterSetsTheGain) {
@@ -131,21 +106,15 @@ TEST_P(TextEntryTest, EditingKeysEscapeAndAPressElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModules, TextEntryTest,
-                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2),
-                         [](const auto& kind) {
-                           return kind.param == ModuleEditor::kVst3 ? "Vst3" : "Vst2";
-                         });
+                         ::testing::Values(ModuleEditor::kVst3, ModuleEditor::kVst2), KindName);
 
 // Keys that the host hands on through its key path reach the open field, and only it.
 TEST_F(WindowTest, HostKeyPathsReachTheOpenField) {
-  vst3test::Module m3(vst3test::TestBundleBinary());
-  vst2test::Module m2(vst2test::TestModulePath());
-  ASSERT_TRUE(m3.Ok() && m2.Loaded());
   constexpr int kReturn = 4, kBackspace = 1, kNumpad0 = 24;
 
   const Window p3 = host->MakeParent(kWidth, kHeight);
   Vst3Editor e3;
-  ASSERT_TRUE(e3.Create(m3));
+  ASSERT_TRUE(e3.Create(*m3));
   ASSERT_TRUE(e3.Attach(p3));
   EXPECT_EQ(e3.view->onKeyDown(u'7', 0, 0), vst3::kResultFalse); // no field open
   host->Click(EditorWindowIn(p3), kGainBox.L + 10, kGainBox.T + 8);
@@ -161,7 +130,7 @@ TEST_F(WindowTest, HostKeyPathsReachTheOpenField) {
   EXPECT_EQ(e3.view->onKeyDown(u'7', 0, 0), vst3::kResultFalse);
 
   const Window p2 = host->MakeParent(kWidth, kHeight, 0, 620);
-  Vst2Editor e2(m2);
+  Vst2Editor e2(*m2);
   ASSERT_TRUE(e2.Open(p2));
   EXPECT_EQ(e2.inst.Dispatch(vst2::effEditKeyDown, '4'), 0);
   host->Click(EditorWindowIn(p2), kGainBox.L + 10, kGainBox.T + 8);

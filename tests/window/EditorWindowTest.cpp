@@ -13,37 +13,12 @@ using namespace windowtest;
 
 namespace {
 
-class Vst3WindowTest : public WindowTest {
-protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    module = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
-    ASSERT_TRUE(module->Ok()) << module->Error();
-  }
-  void TearDown() override {
-    module.reset();
-    WindowTest::TearDown();
-  }
-  std::unique_ptr<vst3test::Module> module;
-};
-
-class Vst2WindowTest : public WindowTest {
-protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    module = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
-    ASSERT_TRUE(module->Loaded()) << module->Error();
-  }
-  void TearDown() override {
-    module.reset();
-    WindowTest::TearDown();
-  }
-  std::unique_ptr<vst2test::Module> module;
-};
+class Vst3WindowTest : public WindowTest {};
+class Vst2WindowTest : public WindowTest {};
 
 TEST_F(Vst3WindowTest, ViewAnswersItsPlatformTypeAndFixedSize) {
   Vst3Editor e;
-  ASSERT_TRUE(e.Create(*module));
+  ASSERT_TRUE(e.Create(*m3));
   EXPECT_EQ(e.view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
   for (const char* other : {"HWND", "NSView", "X11EmbedWindowI", "x11embedwindowid", ""})
     EXPECT_EQ(e.view->isPlatformTypeSupported(other), kResultFalse) << other;
@@ -76,7 +51,7 @@ TEST_F(Vst3WindowTest, AttachedViewShowsTheEditorInAChildWindowServedByTheRunLoo
   const x11test::Image want = reference.Pixels();
   const Window parent = host->MakeParent(kWidth, kHeight);
   Vst3Editor e;
-  ASSERT_TRUE(e.Create(*module));
+  ASSERT_TRUE(e.Create(*m3));
   ASSERT_TRUE(e.Attach(parent));
   host->Sync();
 
@@ -127,7 +102,7 @@ TEST_F(Vst3WindowTest, RemovedBeforeOrAfterTheFrameGoesLeavesNothingBehind) {
     SCOPED_TRACE(removedFirst ? "removed, then setFrame(null)" : "setFrame(null), then removed");
     const Window parent = host->MakeParent(kWidth, kHeight);
     Vst3Editor e;
-    ASSERT_TRUE(e.Create(*module));
+    ASSERT_TRUE(e.Create(*m3));
     ASSERT_TRUE(e.Attach(parent));
     e.frame.Run(100ms);
     if (removedFirst) {
@@ -152,7 +127,7 @@ TEST_F(Vst3WindowTest, RemovedBeforeOrAfterTheFrameGoesLeavesNothingBehind) {
 TEST_F(Vst3WindowTest, AttachRefusesWhatItCannotEmbedIn) {
   const Window parent = host->MakeParent(kWidth, kHeight);
   Vst3Editor e;
-  ASSERT_TRUE(e.Create(*module));
+  ASSERT_TRUE(e.Create(*m3));
   ASSERT_EQ(e.view->setFrame(&e.frame), kResultTrue);
   EXPECT_EQ(e.view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
   EXPECT_EQ(e.view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultFalse);
@@ -173,7 +148,7 @@ TEST_F(Vst3WindowTest, AttachRefusesWhatItCannotEmbedIn) {
 TEST_F(Vst3WindowTest, HostThatDestroysTheParentFirstCanStillRemoveTheView) {
   const Window parent = host->MakeParent(kWidth, kHeight);
   Vst3Editor e;
-  ASSERT_TRUE(e.Create(*module));
+  ASSERT_TRUE(e.Create(*m3));
   ASSERT_TRUE(e.Attach(parent));
   host->Destroy(parent);
   e.frame.Run(100ms);
@@ -183,7 +158,7 @@ TEST_F(Vst3WindowTest, HostThatDestroysTheParentFirstCanStillRemoveTheView) {
 TEST_F(Vst2WindowTest, EditorOpensInTheHostsWindowAndClosesAgain) {
   ReferenceEditor reference;
   const x11test::Image want = reference.Pixels();
-  Vst2Editor e(*module);
+  Vst2Editor e(*m2);
   ASSERT_TRUE(e.inst.Valid());
   EXPECT_NE(e.inst.Get()->flags & vst2::kFlagHasEditor, 0);
   for (int round = 0; round < 3; ++round) {
@@ -229,7 +204,7 @@ TEST_F(Vst2WindowTest, EditorWithoutSharedMemoryShowsTheSame) {
   ReferenceEditor reference;
   const x11test::Image want = reference.Pixels();
   const Window parent = host->MakeParent(kWidth, kHeight);
-  Vst2Editor e(*module);
+  Vst2Editor e(*m2);
   ASSERT_TRUE(e.Open(parent));
   e.Idle(2);
   host->Sync();
@@ -242,9 +217,6 @@ TEST_F(Vst2WindowTest, EditorWithoutSharedMemoryShowsTheSame) {
 // Several instances of both modules in one process, each with its editor open, then the
 // editors opened and closed again and again while another thread plays audio through them.
 TEST_F(WindowTest, SeveralEditorsOpenAndCloseWhileAudioRuns) {
-  vst3test::Module m3(vst3test::TestBundleBinary());
-  vst2test::Module m2(vst2test::TestModulePath());
-  ASSERT_TRUE(m3.Ok() && m2.Loaded());
   ReferenceEditor reference;
   const x11test::Image want = reference.Pixels();
 
@@ -253,10 +225,10 @@ TEST_F(WindowTest, SeveralEditorsOpenAndCloseWhileAudioRuns) {
   std::vector<Window> parents;
   for (int i = 0; i < 2; ++i) {
     e3.push_back(std::make_unique<Vst3Editor>());
-    ASSERT_TRUE(e3.back()->Create(m3));
+    ASSERT_TRUE(e3.back()->Create(*m3));
     parents.push_back(host->MakeParent(kWidth, kHeight, 740 * i, 0));
     ASSERT_TRUE(e3.back()->Attach(parents.back()));
-    e2.push_back(std::make_unique<Vst2Editor>(m2));
+    e2.push_back(std::make_unique<Vst2Editor>(*m2));
     parents.push_back(host->MakeParent(kWidth, kHeight, 740 * i, 620));
     ASSERT_TRUE(e2.back()->Open(parents.back()));
   }

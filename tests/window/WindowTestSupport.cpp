@@ -52,11 +52,38 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(server->Ok()) << server->Error();
   host = std::make_unique<x11test::HostDisplay>();
   ASSERT_TRUE(host->Ok()) << "no connection to " << server->Name();
+  m3 = std::make_unique<vst3test::Module>(vst3test::TestBundleBinary());
+  ASSERT_TRUE(m3->Ok()) << m3->Error();
+  m2 = std::make_unique<vst2test::Module>(vst2test::TestModulePath());
+  ASSERT_TRUE(m2->Loaded()) << m2->Error();
 }
 
 void WindowTest::TearDown() {
+  m2.reset();
+  m3.reset();
   host.reset();
   server.reset();
+}
+
+void OpenEditorTest::SetUp() {
+  WindowTest::SetUp();
+  if (HasFatalFailure()) return;
+  parent = host->MakeParent(kWidth, kHeight);
+  host->SetFocus(parent);
+  editor = ModuleEditor::Open(GetParam(), *m3, *m2, parent);
+  ASSERT_NE(editor, nullptr);
+  editor->Pump(std::chrono::milliseconds(50));
+  window = EditorWindowIn(parent);
+  ASSERT_NE(window, 0u);
+}
+
+void OpenEditorTest::TearDown() {
+  editor.reset();
+  WindowTest::TearDown();
+}
+
+std::string KindName(const ::testing::TestParamInfo<ModuleEditor::EKind>& kind) {
+  return kind.param == ModuleEditor::kVst3 ? "Vst3" : "Vst2";
 }
 
 Window WindowTest::EditorWindowIn(Window parent) {

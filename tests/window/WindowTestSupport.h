@@ -46,7 +46,7 @@ private:
   vst3::IComponent* mComponent = nullptr;
 };
 
-// A fresh X server and the host's connection for each test.
+// A fresh X server and the host's connection for each test, and both built modules loaded.
 class WindowTest : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -57,6 +57,8 @@ protected:
 
   std::unique_ptr<x11test::XServer> server;
   std::unique_ptr<x11test::HostDisplay> host;
+  std::unique_ptr<vst3test::Module> m3;
+  std::unique_ptr<vst2test::Module> m2;
 };
 
 // Either module's editor open in a host window, as the input tests drive it: the host's
@@ -72,6 +74,21 @@ public:
   static std::unique_ptr<ModuleEditor> Open(EKind kind, vst3test::Module& m3, vst2test::Module& m2,
                                             Window parent);
 };
+
+// One module's editor (the test's parameter says which) open in a fresh parent window that had
+// the keyboard focus.
+class OpenEditorTest : public WindowTest,
+                       public ::testing::WithParamInterface<ModuleEditor::EKind> {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<ModuleEditor> editor;
+  Window parent = 0;
+  Window window = 0;
+};
+// The test names' suffix of each kind ("Vst3", "Vst2").
+std::string KindName(const ::testing::TestParamInfo<ModuleEditor::EKind>& kind);
 
 // A VST3 instance of the built module, initialised, with its controller, and its view.
 struct Vst3Editor {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,7 +24,8 @@ constexpr long kXEmbedVersion = 1;
 constexpr long kXEmbedEmbeddedNotify = 0;
 
 // A second press within this time (milliseconds) and distance (pixels, each way) of the first
-// is a double click, unless the desktop says otherwise (the multiClickTime resource).
+// is a double click, unless the desktop says otherwise (its settings manager's
+// Net/DoubleClickTime, else the multiClickTime resource).
 constexpr unsigned long kDefaultDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 4;
 
@@ -103,7 +106,75 @@ IMouseMod ModifiersOf(unsigned state) {
   return mod;
 }
 
+// Reads a CARD16 or CARD32 of an XSETTINGS block in the block's byte order.
+std::uint32_t ReadCard(const unsigned char* p, int bytes, bool msbFirst) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i)
+    v |= static_cast<std::uint32_t>(p[msbFirst ? i : bytes - 1 - i]) << (8 * (bytes - 1 - i));
+  return v;
+}
+
+// The integer setting name of an XSETTINGS block (the desktop's settings manager publishes its
+// settings so), read with bounds everywhere; false when the block holds none by that name.
+bool FindXSetting(const unsigned char* data, size_t size, const char* name, long& value) {
+  auto pad4 = [](size_t n) { return (n + 3) & ~static_cast<size_t>(3); };
+  if (size < 12) return false;
+  const bool msb = data[0] != 0;
+  const std::uint32_t count = ReadCard(data + 8, 4, msb);
+  size_t at = 12;
+  const size_t nameLength = std::strlen(name);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (size - at < 4) return false;
+    const unsigned type = data[at];
+    const size_t length = ReadCard(data + at + 2, 2, msb);
+    at += 4;
+    if (size - at < pad4(length) + 4) return false;
+    const bool match = length == nameLength && std::memcmp(data + at, name, length) == 0;
+    at += pad4(length) + 4; // the name and the serial of its last change
+    size_t valueSize = 0;
+    if (type == 0) {
+      valueSize = 4;
+    } else if (type == 1) {
+      if (size - at < 4) return false;
+      valueSize = 4 + pad4(ReadCard(data + at, 4, msb));
+    } else if (type == 2) {
+      valueSize = 8;
+    } else {
+      return false;
+    }
+    if (size - at < valueSize) return false;
+    if (match && type == 0) {
+      value = static_cast<std::int32_t>(ReadCard(data + at, 4, msb));
+      return true;
+    }
+    at += valueSize;
+  }
+  return false;
+}
+
+// The integer setting of the screen's settings manager, if there is one that has it.
+bool DesktopSetting(Display* display, const char* name, long& value) {
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
+  const Window owner = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False));
+  if (owner == None) return false;
+  const Atom property = XInternAtom(display, "_XSETTINGS_SETTINGS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  // The manager may go away meanwhile: a failed request reads as no setting.
+  const bool got = XGetWindowProperty(display, owner, property, 0, 65536, False, property, &type,
+                                      &format, &items, &after, &data) == Success;
+  bool found = false;
+  if (got && data && format == 8) found = FindXSetting(data, items, name, value);
+  if (data) XFree(data);
+  return found;
+}
+
 unsigned long DesktopDoubleClickMs(Display* display) {
+  long setting = 0;
+  if (DesktopSetting(display, "Net/DoubleClickTime", setting) && setting > 0 && setting < 10000)
+    return static_cast<unsigned long>(setting);
   const char* value = XGetDefault(display, "*", "multiClickTime");
   if (value) {
     char* end = nullptr;
@@ -111,6 +182,44 @@ unsigned long DesktopDoubleClickMs(Display* display) {
     if (end != value && ms > 0 && ms < 10000) return static_cast<unsigned long>(ms);
   }
   return kDefaultDoubleClickMs;
+}
+
+class X11Window;
+
+// The windows handing out events (ProcessEvents) right now, with the thread each does it on,
+// innermost last. (Not a thread_local: a module with thread-local storage that a host unloads
+// leaves the threads' storage tables pointing at nothing.)
+struct Delivering {
+  std::thread::id thread;
+  X11Window* window;
+};
+std::mutex gDeliveringMutex;
+std::vector<Delivering> gDelivering;
+
+void BeginDelivering(X11Window* w) {
+  std::lock_guard<std::mutex> lock(gDeliveringMutex);
+  gDelivering.push_back({std::this_thread::get_id(), w});
+}
+
+// Ends the innermost delivery of w.
+void EndDelivering(X11Window* w) {
+  std::lock_guard<std::mutex> lock(gDeliveringMutex);
+  for (auto it = gDelivering.end(); it != gDelivering.begin();) {
+    --it;
+    if (it->window == w) {
+      gDelivering.erase(it);
+      return;
+    }
+  }
+}
+
+// The window delivering events on this thread, innermost, or null.
+X11Window* DeliveringOnThisThread() {
+  std::lock_guard<std::mutex> lock(gDeliveringMutex);
+  const std::thread::id self = std::this_thread::get_id();
+  for (auto it = gDelivering.rbegin(); it != gDelivering.rend(); ++it)
+    if (it->thread == self) return it->window;
+  return nullptr;
 }
 
 class X11Window final : public IPlatformWindow {
@@ -128,6 +237,8 @@ public:
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return ConnectionNumber(mDisplay); }
   std::uintptr_t NativeId() const override { return mWindow; }
+  // Lets go of the pointer grab (before a dialog).
+  void ReleasePointer();
 
 private:
   bool CreateImage(Visual* visual, int depth);
@@ -201,6 +312,13 @@ bool X11Window::Create(Window parent) {
 }
 
 X11Window::~X11Window() {
+  {
+    // Nothing may name the window as delivering once it is gone.
+    std::lock_guard<std::mutex> lock(gDeliveringMutex);
+    gDelivering.erase(std::remove_if(gDelivering.begin(), gDelivering.end(),
+                                     [this](const Delivering& d) { return d.window == this; }),
+                      gDelivering.end());
+  }
   if (mHasKeyboard) TakeKeyboard(false);
   if (mGrabbed) XUngrabPointer(mDisplay, CurrentTime);
   DestroyImage();
@@ -313,11 +431,13 @@ void X11Window::Show(const IRECT& area) {
 }
 
 void X11Window::ProcessEvents() {
+  BeginDelivering(this);
   while (XPending(mDisplay) > 0) {
     XEvent event;
     XNextEvent(mDisplay, &event);
     Handle(event);
   }
+  EndDelivering(this);
   if (!mExposed.Empty()) {
     const IRECT exposed = mExposed;
     mExposed = IRECT();
@@ -468,6 +588,13 @@ void X11Window::OnKey(XKeyEvent& e, bool down) {
   if (key.mKey != EWindowKey::kNone) mClient->OnWindowKey(key, down);
 }
 
+void X11Window::ReleasePointer() {
+  if (!mGrabbed) return;
+  XUngrabPointer(mDisplay, CurrentTime);
+  XFlush(mDisplay);
+  mGrabbed = false;
+}
+
 void X11Window::TakeKeyboard(bool take) {
   if (!mWindowAlive || take == mHasKeyboard) return;
   if (take) {
@@ -487,6 +614,13 @@ void X11Window::TakeKeyboard(bool take) {
 }
 
 } // namespace
+
+std::uintptr_t PrepareDialogOwner() {
+  X11Window* w = DeliveringOnThisThread();
+  if (!w) return 0;
+  w->ReleasePointer();
+  return w->NativeId();
+}
 
 std::unique_ptr<IPlatformWindow> OpenX11Window(std::uintptr_t parent, int w, int h,
                                                IWindowClient* client) {
