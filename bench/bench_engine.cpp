@@ -1,7 +1,8 @@
 // Engine benchmarks: the fast design and the fast audio callback against the frozen plain forms
 // (DesignCoefficientsPlain, ProcessBlockPlain: the textbook order, frame by frame) in the same
-// binary. The bank: 99 active filters, peaking and both shelves mixed, both channels; processing
-// in the equalizer mode with the crossfeed on.
+// binary. The bank: 99 active filters, peaking and both shelves mixed, both channels (Split: some
+// on one channel only; Peaking: peaking filters only); processing in the equalizer mode with the
+// crossfeed on.
 //
 // BM_Design/99 is a design from scratch (the engine's per-filter cache emptied before each call);
 // BM_DesignFaderStep/99 a design after one filter's gain moved, as on every fader step.
@@ -9,7 +10,17 @@
 // (the design takes the four-lane one where it runs); the _<kernel> variants force a kernel (sse2
 // is the baseline x86-64 one). In the console format a summary follows the results: each
 // candidate's speed-up over its plain baseline (medians when run with --benchmark_repetitions) and
-// the processing cost in ns per frame and active filter (both channels of a filter counted once).
+// the processing cost in ns per frame and active filter (both channels of a filter counted once),
+// that cost as a multiple of the machine's limit and, for short blocks, the cost per frame against
+// the same form's at 512 frames.
+//
+// The limit: BM_Limit_<kernel> runs independent double adds and multiplies (no fused
+// multiply-add) at the kernel's vector width (LimitProbe.h) and counts operations per second. A
+// peaking filter needs 14 operations per stereo frame (7 per channel: y = b0 x + z1,
+// z1 = z2 - a1 y, z2 = -(b0 x) - a2 y with b0 x taken once, and the output y + x), so a filter and
+// stereo frame can take no less than 14 times the time of one operation; "x limit" is the measured
+// cost over that time, for the kernel the benchmark runs (the automatic choice and the plain form:
+// the automatically chosen kernel's).
 // --benchmark_format=json (or csv) prints the library's own document alone on standard output.
 //
 //   bench_engine --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -19,6 +30,8 @@
 #include "engine/fast/DesignFast.h"
 #include "engine/fast/FastKernel.h"
 #include "engine/fast/ProcessFast.h"
+
+#include "LimitProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,18 +48,26 @@
 namespace {
 
 constexpr int kActiveFilters = 99;
+// Operations a peaking filter needs per stereo frame, without fused multiply-adds.
+constexpr int kOpsPerFilterFrame = 14;
+// Steps of one limit-probe call.
+constexpr int64_t kProbeSteps = 1 << 16;
 
 // Fixed bank: every filter active, types in a fixed random order (half peaking, a quarter each
 // shelf), frequencies over the whole range, gains within +-12 dB, Q from 0.3 to 12, all on both
-// channels. split: every fifth filter on the left channel only and every seventh on the right
+// channels. Split: every fifth filter on the left channel only and every seventh on the right
 // only (a per-channel correction), which takes the per-channel cascade instead of the paired one.
-std::unique_ptr<EqualizerEngine> MakeEngine(bool split = false) {
+// Peaking: every filter a peaking one (a typical correction curve).
+enum class Bank { Mixed, Split, Peaking };
+std::unique_ptr<EqualizerEngine> MakeEngine(Bank bank = Bank::Mixed) {
+  const bool split = bank == Bank::Split;
   auto e = std::make_unique<EqualizerEngine>();
   std::mt19937_64 rng(4242);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < kMaxFilters; ++i) {
     const double r = unit(rng);
-    e->mFilterType[i] = r < 0.5 ? FilterPK : (r < 0.75 ? FilterLS : FilterHS);
+    e->mFilterType[i] =
+        r < 0.5 || bank == Bank::Peaking ? FilterPK : (r < 0.75 ? FilterLS : FilterHS);
     e->mFilterChannel[i] =
         !split ? ChannelLR : (i % 5 == 0 ? ChannelL : (i % 7 == 0 ? ChannelR : ChannelLR));
     e->mFilterFreq[i] = (i + unit(rng)) / kMaxFilters;
@@ -106,10 +127,10 @@ void RunFaderStep(benchmark::State& state, DesignFn fn, bool force, FastKernel k
   }
 }
 
-void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel kernel, bool split) {
+void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel kernel, Bank bank) {
   KernelScope scope(force, kernel);
   const int frames = static_cast<int>(state.range(0));
-  auto e = MakeEngine(split);
+  auto e = MakeEngine(bank);
   std::mt19937_64 rng(7);
   std::normal_distribution<double> noise(0.0, 0.1);
   std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
@@ -126,6 +147,15 @@ void RunProcess(benchmark::State& state, ProcessFn fn, bool force, FastKernel ke
   state.counters["ns/frame/filter"] = benchmark::Counter(
       static_cast<double>(frames) * kActiveFilters,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The limit probe at the width of kernel k.
+void RunLimit(benchmark::State& state, FastKernel kernel) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RunLimitProbe(kernel, kProbeSteps));
+  state.counters["ops/ns"] =
+      benchmark::Counter(static_cast<double>(kProbeSteps) * LimitProbeOpsPerStep(kernel) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The library's own display reporter (the one --benchmark_format chooses), and beside it the
@@ -164,17 +194,30 @@ public:
                   mMedians.empty() ? "single runs" : "medians");
     out << line;
     for (const auto& [name, ns] : mTimes) {
+      const FastKernel k = LimitKernelOf(name);
+      if (name.rfind("BM_Limit_", 0) == 0)
+        mNsPerOp[FastKernelName(k)] =
+            ns / (static_cast<double>(kProbeSteps) * LimitProbeOpsPerStep(k));
+    }
+    for (const auto& [kernel, nsPerOp] : mNsPerOp) {
+      std::snprintf(line, sizeof(line),
+                    "  limit %-8s %8.2f double ops/ns, %6.3f ns per filter and stereo frame\n",
+                    kernel.c_str(), 1.0 / nsPerOp, kOpsPerFilterFrame * nsPerOp);
+      out << line;
+    }
+    for (const auto& [name, ns] : mTimes) {
       const std::string baseline = BaselineOf(name);
       if (baseline.empty() || mTimes.count(baseline) == 0) continue;
       const double ratio = mTimes[baseline] / ns;
       const int frames = FramesOf(name);
-      if (frames > 0)
+      if (frames > 0) {
+        const double cost = ns / (frames * double(kActiveFilters));
         std::snprintf(line, sizeof(line),
-                      "  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)\n",
-                      name.c_str(), ns / 1e3, ratio, baseline.c_str(),
-                      ns / (frames * double(kActiveFilters)),
-                      mTimes[baseline] / (frames * double(kActiveFilters)));
-      else
+                      "  %-28s %10.1f us  x%6.2f vs %-22s %6.3f ns/frame/filter (plain %6.3f)%s\n",
+                      name.c_str(), ns / 1e3, ratio, baseline.c_str(), cost,
+                      mTimes[baseline] / (frames * double(kActiveFilters)),
+                      Extras(name, cost, frames).c_str());
+      } else
         std::snprintf(line, sizeof(line), "  %-28s %10.1f us  x%6.2f vs %s\n", name.c_str(),
                       ns / 1e3, ratio, baseline.c_str());
       out << line;
@@ -182,6 +225,36 @@ public:
   }
 
 private:
+  // " x3.10 limit", and for blocks other than 512 frames " x1.29 per frame vs 512".
+  std::string Extras(const std::string& name, double cost, int frames) {
+    std::string extras;
+    char part[64];
+    const auto limit = mNsPerOp.find(FastKernelName(LimitKernelOf(name)));
+    if (limit != mNsPerOp.end()) {
+      std::snprintf(part, sizeof(part), "  x%5.2f limit",
+                    cost / (kOpsPerFilterFrame * limit->second));
+      extras += part;
+    }
+    const std::string at512 = name.substr(0, name.find('/')) + "/512";
+    if (frames != 512 && mTimes.count(at512) != 0) {
+      std::snprintf(part, sizeof(part), "  x%5.2f per frame vs 512",
+                    cost / (mTimes[at512] / (512.0 * kActiveFilters)));
+      extras += part;
+    }
+    return extras;
+  }
+  // The kernel a benchmark runs: the one its name ends in ("BM_Process_avx2/512"), else the
+  // automatic choice.
+  static FastKernel LimitKernelOf(const std::string& name) {
+    const std::string head = name.substr(0, name.find('/'));
+    for (FastKernel k : {FastKernel::Sse2, FastKernel::Avx2, FastKernel::Avx512}) {
+      const std::string suffix = std::string("_") + FastKernelName(k);
+      if (head.size() > suffix.size() &&
+          head.compare(head.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return k;
+    }
+    return ActiveFastKernel();
+  }
   static double TimeUnitToNs(benchmark::TimeUnit u) {
     switch (u) {
     case benchmark::kNanosecond:
@@ -203,7 +276,8 @@ private:
     const std::string head = name.substr(0, slash);
     const std::string tail = slash == std::string::npos ? "" : name.substr(slash);
     if (head.find("Plain") != std::string::npos) return "";
-    for (const char* kind : {"BM_DesignFaderStep", "BM_Design", "BM_ProcessSplit", "BM_Process"})
+    for (const char* kind :
+         {"BM_DesignFaderStep", "BM_Design", "BM_ProcessSplit", "BM_ProcessPeaking", "BM_Process"})
       if (head.rfind(kind, 0) == 0) return std::string(kind) + "Plain" + tail;
     return "";
   }
@@ -216,10 +290,16 @@ private:
   bool mConsole;
   std::map<std::string, double> mTimes;
   std::map<std::string, bool> mMedians;
+  std::map<std::string, double> mNsPerOp; // by kernel name, from the limit probes
 };
 
 void RegisterAll() {
   const FastKernel forced[] = {FastKernel::Avx512, FastKernel::Avx2, FastKernel::Sse2};
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_Limit_") + FastKernelName(k)).c_str(), RunLimit,
+                                   k)
+          ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_DesignPlain", RunDesign, &DesignCoefficientsPlain, false,
                                FastKernel::Portable)
       ->Arg(kActiveFilters)
@@ -251,7 +331,8 @@ void RegisterAll() {
   const std::pair<const char*, ProcessFn> automatic[] = {{"BM_ProcessPlain", &ProcessBlockPlain},
                                                          {"BM_Process", &ProcessBlockFast}};
   for (const auto& [name, fn] : automatic)
-    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, false)
+    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, Bank::Mixed)
+        ->Arg(16)
         ->Arg(64)
         ->Arg(512)
         ->Arg(4096)
@@ -259,20 +340,32 @@ void RegisterAll() {
   for (FastKernel k : forced)
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, false)
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Mixed)
+          ->Arg(16)
           ->Arg(64)
           ->Arg(512)
           ->Arg(4096)
           ->Unit(benchmark::kMicrosecond);
   // The same with channel-specific filters, at 512 frames.
   benchmark::RegisterBenchmark("BM_ProcessSplitPlain", RunProcess, &ProcessBlockPlain, false,
-                               FastKernel::Portable, true)
+                               FastKernel::Portable, Bank::Split)
       ->Arg(512)
       ->Unit(benchmark::kMicrosecond);
   for (FastKernel k : forced)
     if (FastKernelAvailable(k))
       benchmark::RegisterBenchmark((std::string("BM_ProcessSplit_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, true)
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Split)
+          ->Arg(512)
+          ->Unit(benchmark::kMicrosecond);
+  // The same with peaking filters only, at 512 frames.
+  benchmark::RegisterBenchmark("BM_ProcessPeakingPlain", RunProcess, &ProcessBlockPlain, false,
+                               FastKernel::Portable, Bank::Peaking)
+      ->Arg(512)
+      ->Unit(benchmark::kMicrosecond);
+  for (FastKernel k : forced)
+    if (FastKernelAvailable(k))
+      benchmark::RegisterBenchmark((std::string("BM_ProcessPeaking_") + FastKernelName(k)).c_str(),
+                                   RunProcess, &ProcessBlockFast, true, k, Bank::Peaking)
           ->Arg(512)
           ->Unit(benchmark::kMicrosecond);
 }

@@ -26,7 +26,8 @@ namespace {
 // the block. Everything the steps carry lives in local variables, so it stays in registers: the
 // only memory written per step is the block sample that leaves the group.
 // ByKind: a vector whose real lanes all have the same structure runs that structure alone
-// (without the switching masks) in the unmasked steps; it pays where vectors are narrow.
+// (without the switching masks) in the unmasked steps; it pays where many vectors hold one
+// structure only (each kernel's unit says which form it takes and why).
 
 template <class V, int G, bool ByKind>
 void RunGroupT(CascadeLanes& c, const int base, const int real, double* const buf, const int n) {

@@ -31,11 +31,18 @@ double ResponseAvx2(const ResponseFilterList& f, const ResponseTrigTable& t, Des
                     double* l, double* r) {
   return EvaluateResponseT<VecAvx2>(f, t, m, l, r);
 }
+// The form of each cascade, by measurement (bench_engine, 99 filters, 512-frame blocks, both forms
+// in one run on an AVX2 core without AVX-512):
+// - per channel (four filters a vector) in the mixed form: by structure it took 0.99-1.06 of the
+//   time on the split bank, where few vectors hold one structure only;
+// - paired (two filters a vector) by structure: 0.84-0.98 of the time with peaking filters only
+//   (every vector then drops the shelf path and its masks), 0.97-1.03 on the mixed bank, where
+//   half the vectors hold one structure.
 void CascadeAvx2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecAvx2, 4, false>(c, buf, n);
 }
 void PairCascadeAvx2(CascadePairs& c, double* l, double* r, int n) {
-  RunPairCascadeT<VecAvx2, 4, false>(c, l, r, n);
+  RunPairCascadeT<VecAvx2, 4, true>(c, l, r, n);
 }
 double ScalePeakAvx2(double* o0, double* o1, int n, double g, double p) {
   return ScalePeakT<VecAvx2>(o0, o1, n, g, p);

@@ -35,6 +35,8 @@ double ResponseAvx512(const ResponseFilterList& f, const ResponseTrigTable& t, D
                       double* l, double* r) {
   return EvaluateResponseT<VecAvx512>(f, t, m, l, r);
 }
+// The per-channel cascade in the mixed form: eight filters a vector seldom share one structure.
+// (Not measured against the other form: no AVX-512 core was at hand.)
 void CascadeAvx512(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecAvx512, 6, false>(c, buf, n);
 }

@@ -31,6 +31,8 @@ double ResponseSse2(const ResponseFilterList& f, const ResponseTrigTable& t, Des
                     double* l, double* r) {
   return EvaluateResponseT<VecSse2>(f, t, m, l, r);
 }
+// Both cascades by structure (measured as for the AVX2 kernel): the paired one took 0.89-0.94 of
+// the mixed form's time on the mixed bank, the per-channel one (two filters a vector) the same.
 void CascadeSse2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecSse2, 4, true>(c, buf, n);
 }

@@ -4,8 +4,8 @@
 // (left, right); consecutive filters of the cascade sit in consecutive pairs, one frame apart (the
 // skewed wavefront of CascadeKernel.h, moved a pair of lanes per step). Both lanes of a pair
 // share the filter's structure, so a vector whose filters all have the same structure can run that
-// structure alone, without the switching masks (ByKind: it pays where vectors are narrow; wide
-// vectors keep the branch-free form). Every lane evaluates the frame-by-frame form's
+// structure alone, without the switching masks (ByKind; each kernel's unit says which form it
+// takes and why). Every lane evaluates the frame-by-frame form's
 // operations in its order: output and states are bit-identical.
 //
 // Included only by kernel translation units (after their target pragma); internal linkage.

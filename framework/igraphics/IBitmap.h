@@ -1,15 +1,16 @@
-// A loaded bitmap as the editor surface hands it to controls: the pixels (shared, owned by the
-// process-wide bitmap cache), the image size and how it splits into frames.
+// A loaded bitmap as the editor surface hands it to controls: the image (shared, owned by the
+// process-wide bitmap cache, its pixels decoded when first drawn), the image size and how it
+// splits into frames.
 #pragma once
 
-class LICE_Bitmap;
+class CachedImage;
 
-// Plain value, cheap to copy. A bitmap that could not be loaded has null pixels and size 0;
+// Plain value, cheap to copy. A bitmap that could not be loaded has no image and size 0;
 // drawing it draws nothing.
 struct IBitmap {
-  // The decoded image, owned by the bitmap cache and valid for the life of the process; null
-  // when nothing was loaded.
-  const LICE_Bitmap* mData = nullptr;
+  // The image, owned by the bitmap cache and valid for the life of the process; null when
+  // nothing was loaded.
+  const CachedImage* mData = nullptr;
   int W = 0; // image width in pixels
   int H = 0; // image height in pixels
   int N = 1; // number of frames (values below 1 count as 1)
@@ -17,7 +18,7 @@ struct IBitmap {
   bool mFramesAreHorizontal = false;
 
   IBitmap() = default;
-  IBitmap(const LICE_Bitmap* data, int w, int h, int n = 1, bool framesAreHorizontal = false)
+  IBitmap(const CachedImage* data, int w, int h, int n = 1, bool framesAreHorizontal = false)
       : mData(data), W(w), H(h), N(n), mFramesAreHorizontal(framesAreHorizontal) {}
 
   int Frames() const { return N < 1 ? 1 : N; }

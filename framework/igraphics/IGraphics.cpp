@@ -3,6 +3,7 @@
 #include "framework/igraphics/BitmapCache.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/SafeTrunc.h"
+#include "framework/igraphics/TextStyle.h"
 #include "framework/iplug/IPlugBase.h"
 #include "framework/lice/LICE_Draw.h"
 #include "framework/lice/LICE_Text.h"
@@ -13,14 +14,6 @@
 #include <cstring>
 
 namespace {
-
-int ClampByte(int v) {
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
-LICE_pixel ToPixel(const IColor& c) {
-  return LICE_RGBA(ClampByte(c.R), ClampByte(c.G), ClampByte(c.B), ClampByte(c.A));
-}
 
 // LICE mode and weight of a blend: method 1 copies as is, method 0 (and anything this surface
 // does not know) lays the source over by its alpha, method 2 adds.
@@ -64,11 +57,20 @@ int Saturate(long long v) {
 
 IGraphics::IGraphics(IPlugBase* pPlug, int w, int h, int fps)
     : mPlug(pPlug), mWidth(w < 0 ? 0 : w), mHeight(h < 0 ? 0 : h),
-      mFPS(fps <= 0 ? kDefaultFPS : (fps > 1000 ? 1000 : fps)), mDrawBitmap(mWidth, mHeight) {
-  mDrawBitmap.Clear(LICE_RGBA(0, 0, 0, 255));
+      mFPS(fps <= 0 ? kDefaultFPS : (fps > 1000 ? 1000 : fps)) {}
+
+LICE_SysBitmap& IGraphics::Surface() const {
+  if (!mSurfaceMade) {
+    mSurfaceMade = true;
+    mDrawBitmap.Resize(mWidth, mHeight);
+    mDrawBitmap.Clear(LICE_RGBA(0, 0, 0, 255));
+  }
+  return mDrawBitmap;
 }
 
 IGraphics::~IGraphics() {
+  mField.reset();
+  mWindow.reset();
   if (mTextEntryControl && mTextEntryPlatform && !mCommittedText)
     mTextEntryPlatform->CloseTextEntry(this);
   mTextEntryControl = nullptr;
@@ -83,7 +85,7 @@ IGraphics::~IGraphics() {
 
 IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool framesAreHorizontal) {
   const int n = nStates < 1 ? 1 : nStates;
-  const LICE_Bitmap* data = EndsWithPngAnyCase(name) ? GetCachedBitmap(id) : nullptr;
+  const CachedImage* data = EndsWithPngAnyCase(name) ? GetCachedImage(id) : nullptr;
   if (!data) return IBitmap(nullptr, 0, 0, n, framesAreHorizontal);
   return IBitmap(data, data->Width(), data->Height(), n, framesAreHorizontal);
 }
@@ -155,6 +157,11 @@ void IGraphics::EndEdit() {
 void IGraphics::OnMouseDown(int x, int y, IMouseMod* pMod) {
   IMouseMod none;
   if (!pMod) pMod = &none;
+  if (mField) {
+    // A press in the field stays there; one anywhere else ends the entry with its text.
+    if (mField->Rect().Contains(x, y)) return;
+    EndField(true);
+  }
   // A press whose release never arrived still ends its edit, so that every edit begun ends.
   EndEdit();
   mMouseCapture = -1;
@@ -223,8 +230,8 @@ void IGraphics::OnMouseWheel(int x, int y, IMouseMod* pMod, int d) {
 // --- redraw pass ----------------------------------------------------------------------------
 
 bool IGraphics::IsDirty(IRECT* pR) {
-  bool dirty = false;
-  IRECT area;
+  bool dirty = !mFieldArea.Empty();
+  IRECT area = mFieldArea;
   for (IControl* c : mControls) {
     if (c->IsDirty()) {
       dirty = true;
@@ -236,7 +243,7 @@ bool IGraphics::IsDirty(IRECT* pR) {
 }
 
 IRECT IGraphics::DrawControlsMeeting(const IRECT& area) {
-  const IRECT surface(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height());
+  const IRECT surface(0, 0, Surface().Width(), Surface().Height());
   IRECT grown = area;
   // Controls are drawn by index, so that a control attached while drawing is not missed and
   // the list may grow safely.
@@ -269,30 +276,36 @@ IRECT IGraphics::Draw(const IRECT* pR) {
     area = *pR;
   else
     IsDirty(&area);
-  const int w = mDrawBitmap.Width(), h = mDrawBitmap.Height();
+  const int w = Surface().Width(), h = Surface().Height();
   const IRECT surface(0, 0, w, h);
   area = area.Intersect(surface);
   if (!area.Empty()) {
     // The pass may change no pixel outside its area: controls draw freely, and what they
     // painted outside is put back from the copy taken before.
     const bool whole = area == surface;
-    if (!whole) mPassSaved = mDrawBitmap;
+    if (!whole) mPassSaved = Surface();
     for (;;) {
       const IRECT grown = DrawControlsMeeting(area);
       if (grown == area) break;
       // A control painted beyond the area: start again over the larger area.
       area = grown;
-      CopyPixels(&mDrawBitmap, mPassSaved, surface);
+      CopyPixels(&Surface(), mPassSaved, surface);
+    }
+    if (mField && mField->Rect().Intersects(area)) {
+      const IRECT& f = mField->Rect();
+      LICE_Blit(&Surface(), &mField->Render(), f.L, f.T, 0, 0, f.W(), f.H(), 1.0f,
+                LICE_BLIT_MODE_COPY);
     }
     if (!whole) {
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, 0, w, area.T));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.B, w, h));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(0, area.T, area.L, area.B));
-      CopyPixels(&mDrawBitmap, mPassSaved, IRECT(area.R, area.T, w, area.B));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, 0, w, area.T));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, area.B, w, h));
+      CopyPixels(&Surface(), mPassSaved, IRECT(0, area.T, area.L, area.B));
+      CopyPixels(&Surface(), mPassSaved, IRECT(area.R, area.T, w, area.B));
     }
   }
   for (IControl* c : mControls)
     c->SetClean();
+  mFieldArea = IRECT();
   return area;
 }
 
@@ -315,6 +328,8 @@ void IGraphics::NotePainted(const IRECT& r) {
 bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame,
                            const IChannelBlend* pBlend) {
   if (!pBitmap || !pBitmap->mData || !pDest) return false;
+  const LICE_Bitmap* pixels = pBitmap->mData->Pixels(); // decoded on the first draw
+  if (!pixels) return false;
   const int n = pBitmap->Frames();
   if (frame < 1) frame = 1;
   if (frame > n) frame = n;
@@ -330,24 +345,16 @@ bool IGraphics::DrawBitmap(const IBitmap* pBitmap, const IRECT* pDest, int frame
   int mode;
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
-  LICE_Blit(&mDrawBitmap, pBitmap->mData, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
+  LICE_Blit(&Surface(), pixels, pDest->L, pDest->T, srcX, srcY, w, h, alpha, mode);
   NotePainted(IRECT(pDest->L, pDest->T, SaturatingAdd(pDest->L, w), SaturatingAdd(pDest->T, h)));
   return true;
 }
 
 bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool measure) {
   if (!pText || !str || !pR) return false;
-  LICE_TextStyle style;
-  style.font = pText->mFont;
-  style.size = pText->mSize;
-  style.colour = ToPixel(pText->mColor);
-  style.weight =
-      pText->mStyle == IText::kStyleBold ? LICE_FONT_WEIGHT_BOLD : LICE_FONT_WEIGHT_NORMAL;
-  style.align = pText->mAlign == IText::kAlignNear  ? LICE_TextAlign::Near
-                : pText->mAlign == IText::kAlignFar ? LICE_TextAlign::Far
-                                                    : LICE_TextAlign::Center;
-  const LICE_TextPlacement placed = LICE_DrawText(measure ? nullptr : &mDrawBitmap, str, style,
-                                                  pR->L, pR->T, pR->R, pR->B, measure);
+  const LICE_TextStyle style = ToLiceTextStyle(*pText, pText->mColor);
+  const LICE_TextPlacement placed = LICE_DrawText(measure ? nullptr : &Surface(), str, style, pR->L,
+                                                  pR->T, pR->R, pR->B, measure);
   if (measure)
     *pR = IRECT(placed.x, placed.y, SaturatingAdd(placed.x, placed.width),
                 SaturatingAdd(placed.y, placed.height));
@@ -359,14 +366,115 @@ bool IGraphics::DrawIText(const IText* pText, const char* str, IRECT* pR, bool m
 bool IGraphics::FillIRect(const IColor* pColor, const IRECT* pR, const IChannelBlend* pBlend) {
   if (!pColor || !pR) return false;
   // Clipped here first, so that a rectangle wider than an int can describe is filled right.
-  const IRECT r = pR->Intersect(IRECT(0, 0, mDrawBitmap.Width(), mDrawBitmap.Height()));
+  const IRECT r = pR->Intersect(IRECT(0, 0, Surface().Width(), Surface().Height()));
   if (r.Empty()) return true;
   int mode;
   float alpha;
   ToLiceBlend(pBlend, mode, alpha);
-  LICE_FillRect(&mDrawBitmap, r.L, r.T, r.W(), r.H(), ToPixel(*pColor), alpha, mode);
+  LICE_FillRect(&Surface(), r.L, r.T, r.W(), r.H(), ToLicePixel(*pColor), alpha, mode);
   NotePainted(r);
   return true;
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+bool IGraphics::OpenWindow(std::uintptr_t parent) {
+  if (mWindow || !parent) return false;
+  // The window shows the surface from its first pixel on: the whole of it drawn now (the draw
+  // bitmap made now, when this is its first use).
+  const IRECT whole(0, 0, Surface().Width(), Surface().Height());
+  Draw(&whole);
+  mWindow = IPlatform::Current()->OpenWindow(parent, mWidth, mHeight, this);
+  return mWindow != nullptr;
+}
+
+void IGraphics::CloseWindow() {
+  if (mField) EndField(false);
+  mWindow.reset();
+}
+
+int IGraphics::WindowEventFd() const {
+  return mWindow ? mWindow->EventFd() : -1;
+}
+
+void IGraphics::OnWindowEvents() {
+  if (mWindow) mWindow->ProcessEvents();
+}
+
+void IGraphics::OnWindowTimer() {
+  OnWindowEvents();
+  IRECT drawn;
+  // The events may have closed the window (a control's action): look again.
+  if (OnTimer(&drawn) && mWindow) mWindow->Show(drawn);
+}
+
+WindowPixels IGraphics::GetWindowPixels() {
+  LICE_SysBitmap& surface = Surface();
+  WindowPixels pixels;
+  pixels.mBits = surface.Bits();
+  pixels.mWidth = surface.Width();
+  pixels.mHeight = surface.Height();
+  pixels.mRowSpan = surface.RowSpan();
+  return pixels;
+}
+
+void IGraphics::OnWindowMouseDown(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDown(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseUp(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseUp(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseDrag(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDrag(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseDblClick(int x, int y, const IMouseMod& mod) {
+  IMouseMod m = mod;
+  OnMouseDblClick(x, y, &m);
+}
+
+void IGraphics::OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) {
+  IMouseMod m = mod;
+  OnMouseWheel(x, y, &m, d);
+}
+
+bool IGraphics::OnWindowKey(const WindowKeyEvent& key, bool down) {
+  return OnKey(key, down);
+}
+
+bool IGraphics::OnKey(const WindowKeyEvent& key, bool down) {
+  if (!mField) return false;
+  if (!down) return true;
+  const IRECT before = mField->Rect();
+  switch (mField->Key(key)) {
+  case TextEntryField::EOutcome::kCommit:
+    EndField(true);
+    break;
+  case TextEntryField::EOutcome::kCancel:
+    EndField(false);
+    break;
+  case TextEntryField::EOutcome::kEditing:
+    mFieldArea = mFieldArea.Union(before);
+    break;
+  }
+  return true;
+}
+
+void IGraphics::EndField(bool commit) {
+  if (!mField) return;
+  const IRECT r = mField->Rect();
+  if (commit)
+    mCommittedText = mField->Text();
+  else
+    mTextEntryControl = nullptr;
+  mField.reset();
+  mFieldArea = mFieldArea.Union(r);
+  if (mWindow) mWindow->TakeKeyboard(false);
 }
 
 // --- text entry and file prompt -------------------------------------------------------------
@@ -381,8 +489,14 @@ void IGraphics::CreateTextEntry(IControl* pControl, const IText& text, const IRE
   request.mText = str ? str : "";
   request.mMaxLength = pControl->GetTextEntryLength();
   mTextEntryControl = pControl;
-  mTextEntryPlatform = IPlatform::Current();
   mCommittedText.reset();
+  if (mWindow && !mWindow->HasTextEntry()) {
+    mField = std::make_unique<TextEntryField>(request);
+    mFieldArea = mFieldArea.Union(rect);
+    mWindow->TakeKeyboard(true);
+    return;
+  }
+  mTextEntryPlatform = IPlatform::Current();
   mTextEntryPlatform->OpenTextEntry(this, request);
 }
 

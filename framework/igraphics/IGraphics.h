@@ -1,6 +1,7 @@
 // The editor surface: a fixed-size drawing bitmap, the list of controls in attach order (which
 // is also the draw order), the mouse dispatch, the redraw pass driven by the timer, the bitmap
-// loader with its process-wide cache, text entry and the file prompt through the platform.
+// loader with its process-wide cache, text entry and the file prompt through the platform, and
+// the window on the desktop that shows the surface (through the platform).
 //
 // Threads: the editor thread, except where an operation says otherwise. The surface takes no
 // lock of its own; controls take the plug-in lock where they inform the host.
@@ -8,11 +9,14 @@
 
 #include "framework/igraphics/IBitmap.h"
 #include "framework/igraphics/IControl.h"
+#include "framework/igraphics/TextEntryField.h"
 #include "framework/iplug/IEditorSurface.h"
 #include "framework/iplug/IPlugStructs.h"
 #include "framework/lice/LICE_Bitmap.h"
 #include "framework/platform/IPlatform.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +24,18 @@
 class IPlugBase;
 class WDL_String;
 
-class IGraphics : public IEditorSurface, public ITextEntryReceiver {
+class IGraphics : public IEditorSurface, public ITextEntryReceiver, private IWindowClient {
 public:
   // Redraw passes per second when the frame-rate argument is 0 or less.
   static constexpr int kDefaultFPS = 25;
 
   // A surface of w by h editor pixels (negative sizes count as 0) for the plug-in pPlug (may be
-  // null; not owned). fps <= 0 selects kDefaultFPS. The draw bitmap starts opaque black.
+  // null; not owned). fps <= 0 selects kDefaultFPS. The draw bitmap starts opaque black; its
+  // pixels are allocated when it is first used (the first pass, or a window asking for it), since
+  // an instance may live without its editor ever opening.
   IGraphics(IPlugBase* pPlug, int w, int h, int fps = 0);
-  // Closes an open text entry and deletes every control, the last attached first.
+  // Closes the window and an open text entry and deletes every control, the last attached
+  // first.
   ~IGraphics() override;
 
   int Width() const { return mWidth; }
@@ -42,8 +49,9 @@ public:
 
   // The bitmap of resource id with nStates frames (values below 1 count as 1), laid out as
   // framesAreHorizontal says. Nothing is loaded unless name ends in "png" in any letter case;
-  // the pixels come from the process-wide cache (decoded once per process). A bitmap that cannot
-  // be loaded comes back empty (null pixels, size 0) with the frame count and layout asked for.
+  // the image comes from the process-wide cache (its size read at once, its pixels decoded when
+  // first drawn, once per process). A bitmap that cannot be loaded comes back empty (no image,
+  // size 0) with the frame count and layout asked for.
   // Any thread.
   IBitmap LoadIBitmap(int id, const char* name, int nStates = 1, bool framesAreHorizontal = false);
   // Loads bitmap id with one frame and inserts a stock bitmap control showing it as the first
@@ -133,8 +141,26 @@ public:
   // The bitmap the surface draws into (Width() by Height()), e.g. for LICE_Line. Pixels a
   // control sets here directly are not part of its redraw rectangle: inside a pass they must
   // lie within the control's rectangle. Drawing through the operations above is recorded.
-  LICE_SysBitmap* GetDrawBitmap() { return &mDrawBitmap; }
-  const LICE_SysBitmap* GetDrawBitmap() const { return &mDrawBitmap; }
+  LICE_SysBitmap* GetDrawBitmap() { return &Surface(); }
+  const LICE_SysBitmap* GetDrawBitmap() const { return &Surface(); }
+
+  // The window (through the current platform). ------------------------------------------
+
+  // Opens the surface's window as a child of the host's window parent (an X window id, a window
+  // handle) and shows the whole surface in it, drawn anew. False when a window is open already
+  // or none can be made there.
+  bool OpenWindow(std::uintptr_t parent);
+  // Closes the window, if one is open (an open text entry is cancelled first).
+  void CloseWindow();
+  bool WindowIsOpen() const { return mWindow != nullptr; }
+  // A file descriptor that becomes readable when the window has events waiting, or -1.
+  int WindowEventFd() const;
+  // Hands the window's waiting events to the controls (nothing without a window). Call it
+  // without the plug-in lock: the controls take it where they need it.
+  void OnWindowEvents();
+  // One tick of the window's timer: its waiting events, then OnTimer, then the area drawn shown
+  // in the window. Without a window it is OnTimer alone. Without the plug-in lock.
+  void OnWindowTimer();
 
   // Text entry and file prompt (through the current platform). --------------------------
 
@@ -143,8 +169,15 @@ public:
   // most one entry is open at a time: while one is open (or its committed text has not been
   // handed over yet) further requests are ignored. A committed text reaches the control's
   // TextFromTextEntry on the next timer tick (also when empty); a cancelled entry calls nothing.
+  // While the surface's window is open and its form has no field of its own, the surface draws
+  // the field itself (TextEntryField.h) and takes the keyboard for the window until the entry
+  // ends; a press outside the field commits it (the press then goes on as usual). Otherwise the
+  // platform's entry opens.
   virtual void CreateTextEntry(IControl* pControl, const IText& text, const IRECT& rect,
                                const char* str);
+  // A key pressed (down) or released in the window or handed on by the host. True when the
+  // surface used it: every key while the surface's own field is open, none otherwise.
+  bool OnKey(const WindowKeyEvent& key, bool down);
   // True while a text entry is open or its committed text waits for the next tick.
   bool TextEntryPending() const { return mTextEntryControl != nullptr; }
   // Modal file prompt: action, start folder dir, extensions (types separated by blanks).
@@ -161,6 +194,15 @@ public:
   IGraphics& operator=(const IGraphics&) = delete;
 
 private:
+  // IWindowClient: the window's input goes to the mouse dispatch above.
+  WindowPixels GetWindowPixels() override;
+  void OnWindowMouseDown(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseUp(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDrag(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseDblClick(int x, int y, const IMouseMod& mod) override;
+  void OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) override;
+  bool OnWindowKey(const WindowKeyEvent& key, bool down) override;
+
   void DeliverTextEntry();
   void EndEdit();
   // Draws the visible controls whose redraw rectangle meets area and records what each painted;
@@ -169,12 +211,16 @@ private:
   // Adds r to what the control being drawn by the pass has painted.
   void NotePainted(const IRECT& r);
   static void CopyPixels(LICE_Bitmap* pDest, const LICE_Bitmap& src, const IRECT& r);
+  // The draw bitmap, allocated and made opaque black on first use.
+  LICE_SysBitmap& Surface() const;
 
   IPlugBase* mPlug;
   int mWidth;
   int mHeight;
   int mFPS;
-  LICE_SysBitmap mDrawBitmap;
+  // Empty until Surface() first runs (mutable: the first use may be a const one).
+  mutable LICE_SysBitmap mDrawBitmap;
+  mutable bool mSurfaceMade = false;
   // The draw bitmap as a pass found it (kept between passes to avoid reallocating).
   LICE_Bitmap mPassSaved;
   // What the control being drawn by the pass has painted so far.
@@ -189,6 +235,15 @@ private:
   int mEditParam = -1;
   // The last press went to the host's context menu: its release reaches no control.
   bool mPressTakenByHost = false;
+
+  // Ends the surface's own field: its text committed (commit) or dropped, the keyboard given
+  // back, its rectangle drawn anew by the next pass.
+  void EndField(bool commit);
+
+  std::unique_ptr<IPlatformWindow> mWindow;
+  std::unique_ptr<TextEntryField> mField;
+  // What the next pass must draw for the field (it changed, or it closed).
+  IRECT mFieldArea;
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;

@@ -3,7 +3,9 @@
 // derives from a wrapper and overrides the virtual operations it needs.
 //
 // Threads and the plug-in lock (mMutex, recursive):
-// - audio thread: ProcessBuffers takes the lock around ProcessDoubleReplacing;
+// - audio thread: ProcessBuffers takes the lock around ProcessDoubleReplacing, giving way first
+//   to the threads already waiting for it (WDL_Mutex::EnterGivingWay), so that none of them waits
+//   longer than one block when the host runs blocks back to back;
 // - host thread: state, presets, sample rate / block size; the entries that touch shared state
 //   take the lock themselves;
 // - editor thread: SetParameterFromGUI, Begin/EndInformHostOfParamChange.

@@ -67,7 +67,9 @@ void IPlugBase::SetBlockSize(int blockSize) {
 template <class T>
 void IPlugBase::ProcessBuffersT(T** inputs, int nInputs, T** outputs, int nOutputs, int nFrames) {
   if (nFrames <= 0 || !outputs || nOutputs <= 0) return;
-  WDL_MutexLock lock(&mMutex);
+  // Gives way to a thread already waiting for the lock (a state load, an editor action), which
+  // would otherwise wait for as long as the host runs blocks back to back.
+  WDL_MutexLock lock(mMutex, WDL_MutexLock::GivingWay{});
   const int pieceMax = mScratchFrames;
   if (pieceMax <= 0) return;
   for (int done = 0; done < nFrames;) {

@@ -94,13 +94,26 @@ int NormalisedWeight(int weight) {
                                                                          : LICE_FONT_WEIGHT_NORMAL;
 }
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
+// The FreeType library and the faces opened with it, by font file. They go with the process,
+// or with the module when a host unloads it (which it may do many times in one process).
+struct FreeTypeHolder {
+  FT_Library library = nullptr;
+  std::map<std::string, FT_Face> faces;
+  FreeTypeHolder() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  FreeTypeHolder(const FreeTypeHolder&) = delete;
+  FreeTypeHolder& operator=(const FreeTypeHolder&) = delete;
+  ~FreeTypeHolder() {
+    for (auto& entry : faces)
+      if (entry.second) FT_Done_Face(entry.second);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FreeTypeHolder& FreeType() {
+  static FreeTypeHolder holder;
+  return holder;
 }
 
 } // namespace
@@ -132,7 +145,6 @@ namespace {
 class FreeTypeFace final : public SizedFace {
 public:
   explicit FreeTypeFace(FT_Face face) : mFace(face) {}
-  bool Valid() const { return mFace != nullptr; }
   bool SetSize(int size) { return FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(size)) == 0; }
   std::int64_t Ascender() override { return (mFace->size->metrics.ascender + 63) >> 6; }
   std::int64_t Descender() override { return mFace->size->metrics.descender >> 6; }
@@ -169,18 +181,19 @@ private:
 } // namespace
 
 SizedFace* FaceAt(const char* name, int weight, int size) {
-  static std::map<std::string, FreeTypeFace> faces; // a null face: the file cannot be opened
   const std::string file = ResolveFontFile(name, weight);
   if (file.empty()) return nullptr;
-  auto found = faces.find(file);
-  if (found == faces.end()) {
+  FreeTypeHolder& ft = FreeType();
+  auto found = ft.faces.find(file);
+  if (found == ft.faces.end()) {
     FT_Face face = nullptr;
-    FT_Library lib = Library();
-    if (!lib || FT_New_Face(lib, file.c_str(), 0, &face) != 0) face = nullptr;
-    found = faces.emplace(file, FreeTypeFace(face)).first;
+    if (!ft.library || FT_New_Face(ft.library, file.c_str(), 0, &face) != 0) face = nullptr;
+    found = ft.faces.emplace(file, face).first; // a null face: the file cannot be opened
   }
-  FreeTypeFace& face = found->second;
-  return face.Valid() && face.SetSize(size) ? &face : nullptr;
+  if (!found->second) return nullptr;
+  static FreeTypeFace current(nullptr);
+  current = FreeTypeFace(found->second);
+  return current.SetSize(size) ? &current : nullptr;
 }
 
 } // namespace lice_detail

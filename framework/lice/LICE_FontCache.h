@@ -49,8 +49,8 @@ std::mutex& FontLock();
 std::string ResolveFontFile(const char* name, int weight);
 
 /// The face for a name and weight at a pixel size (already clamped to 1..512), opened on first
-/// use and kept for the life of the process; nullptr when no font can be had. Valid until the
-/// next call. Caller holds FontLock().
+/// use and kept for the life of the process (or of the module, when a host unloads it); nullptr
+/// when no font can be had. Valid until the next call. Caller holds FontLock().
 SizedFace* FaceAt(const char* name, int weight, int size);
 
 } // namespace lice_detail

@@ -1,6 +1,7 @@
 #include "framework/lice/LICE_PNG.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -37,8 +38,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   st->pos += count;
 }
 
-// Decodes into st->rgba (8-bit RGBA rows). Returns false on any libpng error or limit.
-bool Decode(DecodeState* st) {
+// Decodes into st->rgba (8-bit RGBA rows). Returns false on any libpng error or limit. With
+// headerOnly, stops after the header: st->width and st->height only.
+bool Decode(DecodeState* st, bool headerOnly = false) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
   if (!png) return false;
@@ -62,6 +64,10 @@ bool Decode(DecodeState* st) {
       st->height > LICE_PNG_MAX_SIDE ||
       static_cast<long long>(st->width) * st->height > LICE_MAX_BITMAP_PIXELS)
     png_error(png, "size");
+  if (headerOnly) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
 
   const int colourType = png_get_color_type(png, info);
   const int depth = png_get_bit_depth(png, info);
@@ -146,7 +152,40 @@ bool Encode(EncodeState* st) {
   return true;
 }
 
+// True when the bytes after the signature are whole chunks, each with its right check value, up
+// to and with the end chunk (IEND) and nothing else: the file is complete as written, whatever its
+// compressed stream holds.
+bool ChunksAreWhole(const std::uint8_t* data, std::size_t size) {
+  auto be32 = [](const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+  };
+  std::size_t pos = 8;
+  while (size - pos >= 12) {
+    const std::uint32_t length = be32(data + pos);
+    if (length > 0x7FFFFFFFu || length > size - pos - 12) return false;
+    const std::uint8_t* type = data + pos + 4;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length) + 4u);
+    if (crc != be32(type + 4 + length)) return false;
+    pos += std::size_t{length} + 12;
+    if (std::memcmp(type, "IEND", 4) == 0) return pos == size;
+  }
+  return false;
+}
+
 } // namespace
+
+bool LICE_ReadPNGSize(const void* data, std::size_t size, int* w, int* h) {
+  if (!data || size == 0) return false;
+  DecodeState st;
+  st.data = static_cast<const std::uint8_t*>(data);
+  st.size = size;
+  if (size < 8 || png_sig_cmp(st.data, 0, 8) != 0) return false;
+  if (!ChunksAreWhole(st.data, size) || !Decode(&st, true)) return false;
+  if (w) *w = static_cast<int>(st.width);
+  if (h) *h = static_cast<int>(st.height);
+  return true;
+}
 
 std::unique_ptr<LICE_Bitmap> LICE_LoadPNGFromMemory(const void* data, std::size_t size) {
   if (!data || size == 0) return nullptr;

@@ -1,11 +1,14 @@
 // What the framework asks of the operating system, behind one interface: notices, modal file
-// prompts, text entry, opening a local document in the browser and the documents folder (the
-// editor window and its timer join later). One implementation is current for the whole
+// prompts, text entry, opening a local document in the browser, the documents folder and the
+// editor's window (IPlatformWindow.h). One implementation is current for the whole
 // process: the real one in a plug-in module, a scripted one in tests and the command-line host.
 #pragma once
 
 #include "framework/iplug/IPlugStructs.h"
+#include "framework/platform/IPlatformWindow.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 // Kind of a notice. Stored values.
@@ -53,6 +56,13 @@ public:
   // Shows the local document at path (absolute) in the web browser. Returns true when the
   // document was handed to the browser service. Editor thread.
   virtual bool OpenDocument(const char* path) = 0;
+
+  // Opens the editor's window, w by h pixels, as a child of the host's window parent (an X
+  // window id, a window handle), showing client's pixels and telling it the listener's input
+  // (client not owned; it outlives the window). Null when no window can be made there (no
+  // desktop, a parent that does not exist). Editor thread.
+  virtual std::unique_ptr<IPlatformWindow> OpenWindow(std::uintptr_t parent, int w, int h,
+                                                      IWindowClient* client) = 0;
 
   // The user's documents folder, without a separator at the end; empty when it cannot be told.
   // Any thread.

@@ -3,9 +3,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "framework/igraphics/HostKeys.h"
+#include "framework/igraphics/IGraphics.h"
 #include "framework/vst2/IPlugVST.h"
 #include "framework/vst2/Vst2Opcodes.h"
 #include "framework/vst2/Vst2Text.h"
@@ -131,14 +134,32 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     if (!ptr || !GetGUI()) return 0;
     *static_cast<vst2::Rect**>(ptr) = &mEditRect;
     return 1;
-  case vst2::effEditOpen:
-    // No editor window on this platform yet: the host is told that none opened.
-    return 0;
+  case vst2::effEditOpen: {
+    // ptr: the host's window (on X11 its window id); value (the host's own display) is not
+    // used: the window has a connection of its own.
+    IGraphics* gui = GetGUI();
+    if (!ptr || !gui) return 0;
+    return gui->OpenWindow(reinterpret_cast<std::uintptr_t>(ptr)) ? 1 : 0;
+  }
   case vst2::effEditClose:
-  case vst2::effEditIdle:
-  case vst2::effEditKeyDown:
-  case vst2::effEditKeyUp:
+    if (IGraphics* gui = GetGUI()) gui->CloseWindow();
     return 0;
+  case vst2::effEditIdle:
+    // The host's editor timer: the window's events, the redraw pass, the pixels shown.
+    if (IGraphics* gui = GetGUI(); gui && gui->WindowIsOpen()) gui->OnWindowTimer();
+    return 0;
+  case vst2::effEditKeyDown:
+  case vst2::effEditKeyUp: {
+    // index: the character, value: the virtual-key code, opt: the modifier bits. Used only
+    // while the editor's text entry is open (1: taken; 0: the host's to use).
+    IGraphics* gui = GetGUI();
+    if (!gui || !gui->WindowIsOpen() || !(opt >= 0.0f && opt < 256.0f)) return 0;
+    const bool down = opcode == vst2::effEditKeyDown;
+    const WindowKeyEvent key = hostkeys::FromHost(
+        index > 0 ? static_cast<char32_t>(index) : 0,
+        value > 0 && value < 256 ? static_cast<int>(value) : 0, static_cast<int>(opt));
+    return gui->OnKey(key, down) ? 1 : 0;
+  }
 
   case vst2::effProcessEvents:
   case vst2::effIdle:

@@ -1,5 +1,6 @@
 // IPlugVST3: construction, the shared reference count and queryInterface.
 #include "framework/vst3/IPlugVST3.h"
+#include "framework/vst3/RefCount.h"
 
 #include "framework/vst3/abi/IComponentHandler.h"
 
@@ -61,12 +62,10 @@ uint32 IPlugVST3::AddRef() {
 }
 
 uint32 IPlugVST3::Release() {
-  uint32 count = mRefCount.load();
-  do {
-    if (count == 0) return 0; // released once too often: refuse rather than delete twice
-  } while (!mRefCount.compare_exchange_weak(count, count - 1));
-  if (count == 1) delete this;
-  return count - 1;
+  uint32 left = 0;
+  if (!DropReference(mRefCount, left)) return 0;
+  if (left == 0) delete this;
+  return left;
 }
 
 IComponentHandler* IPlugVST3::AcquireHandler() {

@@ -83,6 +83,10 @@ public:
   IPlugVST3& operator=(const IPlugVST3&) = delete;
 
 private:
+  // The editor view createView hands out (IPlugVST3View.cpp).
+  class View;
+  friend class View;
+
   // FUnknown of every sub-object: forwards to the object's one count and queryInterface.
   template <class I> class Facet : public I {
   public:
@@ -229,7 +233,7 @@ private:
 
   std::atomic<vst3::uint32> mRefCount{1};
 
-  // The editor view the host received from createView (none is offered yet). Editor thread.
+  // The editor view the host last received from createView, while it lives. Editor thread.
   vst3::IPlugView* mView = nullptr;
 
   // Host interfaces held (each with a reference), guarded by mHostMutex.

@@ -135,10 +135,11 @@ void IPlugVST3::ApplyHostChange(ParamID id, double value) {
 tresult IPlugVST3::Processor::process(ProcessData* data) try {
   if (!data) return kInvalidArgument;
   // The host's parameter changes count even in a call without audio (a flush). They are read
-  // before the plug-in lock is taken; the lock is then held for the rest of the call.
+  // before the plug-in lock is taken; the lock is then held for the rest of the call (taken
+  // after any thread that already waits for it, as every audio call takes it).
   HostChange pending[kMaxChanges];
   const int nPending = CollectHostChanges(data->inputParameterChanges, mPlug.NParams(), pending);
-  WDL_MutexLock lock(mPlug.mMutex);
+  WDL_MutexLock lock(mPlug.mMutex, WDL_MutexLock::GivingWay{});
   for (int i = 0; i < nPending; ++i)
     mPlug.ApplyHostChange(pending[i].id, pending[i].value);
 

@@ -1,10 +1,21 @@
 // The recursive mutex of the framework (the plug-in lock is one) and its scoped holder.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <thread>
 
 // A recursive mutex: the thread that holds it may enter it again; each Enter needs a Leave.
 // Any thread.
+//
+// The underlying mutex is not fair: a thread that leaves it and enters again at once (the audio
+// thread when the host runs blocks back to back, as in an offline render) takes it again before a
+// waiting thread has even woken, block after block. Such a thread enters with EnterGivingWay: when
+// threads wait in Enter, it first lets as many of them take the mutex as were waiting (yielding
+// the processor meanwhile), so that a waiting thread gets the mutex before the next such entry,
+// that is within one hold (unless a thread that came later takes its turn). With nobody waiting,
+// EnterGivingWay costs two loads more than Enter and makes no system call of its own.
 class WDL_Mutex {
 public:
   WDL_Mutex() = default;
@@ -12,23 +23,63 @@ public:
   WDL_Mutex& operator=(const WDL_Mutex&) = delete;
 
   // Blocks until the calling thread holds the mutex (at once when it already holds it).
-  void Enter() { mMutex.lock(); }
+  void Enter() {
+    mWanted.fetch_add(1);
+    mMutex.lock();
+    mGranted.fetch_add(1);
+    Took();
+  }
+  // Enter for a thread that enters again and again (see above). Gives way only when the calling
+  // thread does not hold the mutex already (a nested entry returns at once, as Enter does).
+  void EnterGivingWay() {
+    if (mOwner.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+      const uint64_t waiting = mWanted.load();
+      while (mGranted.load() < waiting)
+        std::this_thread::yield();
+    }
+    mMutex.lock();
+    Took();
+  }
   // Takes the mutex when that is possible without waiting; true when taken (then Leave).
-  bool TryEnter() { return mMutex.try_lock(); }
+  bool TryEnter() {
+    if (!mMutex.try_lock()) return false;
+    Took();
+    return true;
+  }
   // Gives back one Enter of the calling thread.
-  void Leave() { mMutex.unlock(); }
+  void Leave() {
+    if (--mDepth == 0) mOwner.store(std::thread::id(), std::memory_order_relaxed);
+    mMutex.unlock();
+  }
+  // True while some thread waits in Enter (a snapshot; for tests).
+  bool Wanted() const { return mGranted.load() < mWanted.load(); }
 
 private:
+  void Took() {
+    if (mDepth++ == 0) mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+
   std::recursive_mutex mMutex;
+  // Entries begun and entries that took the mutex in Enter (EnterGivingWay and TryEnter count in
+  // neither): their difference is the number of threads waiting there.
+  std::atomic<uint64_t> mWanted{0};
+  std::atomic<uint64_t> mGranted{0};
+  // The holding thread (none when free) and its depth of entries; written by the holder only.
+  std::atomic<std::thread::id> mOwner{};
+  int mDepth = 0;
 };
 
 // Holds a mutex for its own lifetime. A null mutex is allowed and does nothing.
 class WDL_MutexLock {
 public:
+  // Tag of the holder that enters with EnterGivingWay (the audio callback's).
+  struct GivingWay {};
+
   explicit WDL_MutexLock(WDL_Mutex* pMutex) : mMutex(pMutex) {
     if (mMutex) mMutex->Enter();
   }
   explicit WDL_MutexLock(WDL_Mutex& mutex) : WDL_MutexLock(&mutex) {}
+  WDL_MutexLock(WDL_Mutex& mutex, GivingWay) : mMutex(&mutex) { mMutex->EnterGivingWay(); }
   ~WDL_MutexLock() {
     if (mMutex) mMutex->Leave();
   }

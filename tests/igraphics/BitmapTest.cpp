@@ -2,11 +2,13 @@
 // resources, frames and blend methods on the drawn pixels.
 #include "SurfaceTestSupport.h"
 
+#include "framework/igraphics/BitmapCache.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/IFaderControl.h"
 #include "framework/igraphics/IRadioButtonsControl.h"
 #include "framework/igraphics/ResourceRegistry.h"
 #include "framework/lice/LICE_Bitmap.h"
+#include "framework/lice/LICE_PNG.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +72,42 @@ TEST(BitmapCache, ConcurrentFirstLoadsAgreeOnOneImage) {
   static const std::vector<unsigned char> bytes = ReadFixture("frames3.png");
   RegisterResource(9100, bytes.data(), bytes.size());
   IGraphics gfx(nullptr, 1, 1);
-  std::vector<const LICE_Bitmap*> seen(8, nullptr);
+  std::vector<const CachedImage*> seen(8, nullptr);
   std::vector<std::thread> threads;
   for (size_t i = 0; i < seen.size(); ++i)
     threads.emplace_back([&, i] { seen[i] = gfx.LoadIBitmap(9100, "x.png").mData; });
   for (std::thread& t : threads)
     t.join();
   ASSERT_NE(seen[0], nullptr);
-  for (const LICE_Bitmap* p : seen)
+  for (const CachedImage* p : seen)
     EXPECT_EQ(p, seen[0]);
+}
+
+// Loading reads an image's size only (an editor builds its controls from it); the pixels are
+// decoded when the image is first drawn, once for every surface of the process.
+TEST(BitmapCache, ImagesAreDecodedWhenFirstDrawnOncePerProcess) {
+  static const std::vector<unsigned char> bytes = ReadFixture("frames3.png");
+  RegisterResource(9104, bytes.data(), bytes.size());
+  IGraphics first(nullptr, 8, 8);
+  IGraphics second(nullptr, 8, 8);
+  const IBitmap a = first.LoadIBitmap(9104, "frames3.png", 3);
+  ASSERT_FALSE(a.IsEmpty());
+  EXPECT_EQ(a.W, 4);
+  EXPECT_EQ(a.H, 6);
+  EXPECT_FALSE(a.mData->Decoded());
+  const IRECT dest(0, 0, 4, 2);
+  ASSERT_TRUE(first.DrawBitmap(&a, &dest, 1));
+  ASSERT_TRUE(a.mData->Decoded());
+  const LICE_Bitmap* pixels = a.mData->Pixels();
+  const IBitmap b = second.LoadIBitmap(9104, "frames3.png", 3);
+  EXPECT_EQ(b.mData, a.mData);
+  ASSERT_TRUE(second.DrawBitmap(&b, &dest, 1));
+  EXPECT_EQ(b.mData->Pixels(), pixels);
+  const auto whole = LICE_LoadPNGFromMemory(bytes.data(), bytes.size());
+  ASSERT_TRUE(whole);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(pixels->GetPixel(x, y), whole->GetPixel(x, y)) << x << ", " << y;
 }
 
 TEST(BitmapCache, LoadsOnlyNamesEndingInPng) {

@@ -1,11 +1,13 @@
 // The redraw pass on pixels: which controls are drawn, in which order and only within the pass's
 // area, how the redraw request of a control carries over to the next pass, how text that runs
 // past a control's rectangle is kept whole, and the clip lamp lit from another thread while the
-// editor cleans.
+// editor cleans; the draw bitmap made on first use.
 #include "SurfaceTestSupport.h"
 
+#include "framework/igraphics/BitmapCache.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/lice/LICE_Draw.h"
+#include "tests/support/RealtimeCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,21 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr LICE_pixel kStart = LICE_RGBA(0, 0, 0, 255); // a fresh surface
+
+// An instance may live without its editor ever opening: the surface's 730 x 609 draw bitmap is
+// made (opaque black) when it is first used, not by the constructor.
+TEST(DrawBitmap, IsMadeOnFirstUseNotByTheConstructor) {
+  rtcount::Arm();
+  auto gfx = std::make_unique<IGraphics>(nullptr, 730, 609);
+  const rtcount::Counts made = rtcount::Disarm();
+  EXPECT_EQ(made.allocations, 1); // the surface object itself, no pixels
+  const LICE_SysBitmap* bitmap = gfx->GetDrawBitmap();
+  ASSERT_EQ(bitmap->Width(), 730);
+  ASSERT_EQ(bitmap->Height(), 609);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{729, 608}, std::pair{365, 300}})
+    EXPECT_EQ(bitmap->GetPixel(x, y), kStart);
+  EXPECT_EQ(gfx->GetDrawBitmap(), bitmap);
+}
 
 LICE_pixel ToPixel(const IColor& c) {
   return LICE_RGBA(c.R, c.G, c.B, c.A);
@@ -304,7 +321,8 @@ TEST(ClipLamp, LightingIsNeverLostToTheCleaningOfAPass) {
   LICE_Bitmap frames(12, 24);
   LICE_FillRect(&frames, 0, 0, 12, 12, kUnlit, 1.0f, LICE_BLIT_MODE_COPY);
   LICE_FillRect(&frames, 0, 12, 12, 12, kLit, 1.0f, LICE_BLIT_MODE_COPY);
-  const IBitmap bitmap(&frames, 12, 24, 2);
+  const CachedImage image(&frames);
+  const IBitmap bitmap(&image, 12, 24, 2);
   for (bool cleanBeforeMark : {true, false}) {
     SCOPED_TRACE(cleanBeforeMark ? "cleaned before the dirty mark" : "cleaned after it");
     IGraphics g(nullptr, 40, 40, 0);

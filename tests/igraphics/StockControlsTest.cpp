@@ -2,6 +2,7 @@
 // geometry and pointer mapping, and the text control.
 #include "SurfaceTestSupport.h"
 
+#include "framework/igraphics/BitmapCache.h"
 #include "framework/igraphics/IBitmapControl.h"
 #include "framework/igraphics/IFaderControl.h"
 #include "framework/igraphics/IRadioButtonsControl.h"
@@ -49,7 +50,8 @@ TEST(FrameRule, FrameFollowsTheValue) {
 
 TEST(BitmapControl, RectangleIsOneFrameAndDrawnFrameFollowsValue) {
   const LICE_Bitmap pixels = MakeFrames(95, 32, 2);
-  IBitmap bitmap(&pixels, 95, 32, 2);
+  const CachedImage image(&pixels);
+  IBitmap bitmap(&image, 95, 32, 2);
   IGraphics gfx(nullptr, 200, 100);
   auto* c = new IBitmapControl(nullptr, 36, 50, -1, &bitmap);
   gfx.AttachControl(c);
@@ -67,7 +69,8 @@ class RadioGroups : public ::testing::Test {
 protected:
   void SetUp() override { plug.mLog = &log; }
   LICE_Bitmap pixels = MakeFrames(16, 32, 2);
-  IBitmap radio{&pixels, 16, 32, 2};
+  CachedImage image{&pixels};
+  IBitmap radio{&image, 16, 32, 2};
   Log log;
   RecordingPlug plug{12};
 };
@@ -160,7 +163,8 @@ class Faders : public ::testing::Test {
 protected:
   void SetUp() override { plug.mLog = &log; }
   LICE_Bitmap pixels = MakeFrames(12, 12, 1);
-  IBitmap handle{&pixels, 12, 12, 1};
+  CachedImage image{&pixels};
+  IBitmap handle{&image, 12, 12, 1};
   Log log;
   RecordingPlug plug;
 };

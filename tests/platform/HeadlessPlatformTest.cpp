@@ -1,5 +1,6 @@
 // The scripted platform: what it records and how it answers.
 #include "framework/platform/headless/HeadlessPlatform.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,9 @@ TEST(Platform, CurrentIsBuiltInUnlessReplaced) {
     EXPECT_EQ(IPlatform::Current(), &p);
   } // a scripted platform going away stops being current
   EXPECT_EQ(IPlatform::Current(), builtIn);
-  // The built-in platform has no dialogs yet: prompts answer as cancelled.
+  // The built-in platform without a dialog program on PATH: prompts answer as cancelled; its
+  // text entries (drawn by the editor's window when it has one) too.
+  testsupport::ScopedEnv noPrograms("PATH", "/nonexistent");
   EXPECT_EQ(builtIn->PromptForFile(kFileOpen, "txt", "/tmp"), "");
   Receiver r;
   builtIn->OpenTextEntry(&r, TextEntryRequest());

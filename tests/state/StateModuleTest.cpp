@@ -1,15 +1,17 @@
 // The state block through the two built modules, loaded the way hosts load them: VST3 component
 // and controller state (also with streams that deliver a few bytes per read), VST 2 program and
-// bank chunks.
+// bank chunks, also loaded while blocks run back to back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/vst2/Vst2Opcodes.h"
@@ -350,6 +352,60 @@ TEST_F(StateModuleTest, Vst3AudioMatchesTheOtherSystemsModule) {
             static_cast<std::streamsize>(played.size() * sizeof(double)));
   ASSERT_TRUE(out.good()) << "cannot write " << reference;
 #endif
+}
+
+// An offline render: the host runs blocks back to back on one thread while another loads states
+// (99 active filters, then the fresh state, in turn), with a few blocks between loads. The audio
+// call holds the plug-in lock for each block and takes it again at once; a load that waits for
+// the lock gets it before the next block begins, so no more than two blocks end during a load: the
+// one under way when it asked, and one begun after it left the lock, before its count was read. A
+// load whose thread is set aside between reading the count and asking, or after leaving the lock,
+// may see more on a busy machine, so the bound is asked of the median load; a lock that lets the
+// audio thread take it back first holds loads back for tens to thousands of blocks.
+TEST_F(StateModuleTest, Vst2LoadsGetTheLockWithinABlockWhileBlocksRunBackToBack) {
+  vst2test::Module module(vst2test::TestModulePath());
+  ASSERT_TRUE(module.Loaded()) << module.Error();
+  vst2test::Instance inst(module.Entry());
+  ASSERT_TRUE(inst.Valid());
+  constexpr int kFrames = 512;
+  inst.Start(44100.0, kFrames);
+  const std::vector<uint8_t> fresh = inst.Chunk(1);
+  const std::vector<uint8_t> full = ProgramChunk(SampleBlock());
+  ASSERT_EQ(inst.SetChunk(1, full.data(), full.size()), 1);
+
+  vst2::Effect* e = inst.Get();
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> blocks{0};
+  std::thread render([&] {
+    std::vector<float> inL(kFrames, 0.25f), inR(kFrames, -0.25f), outL(kFrames), outR(kFrames);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    while (!stop.load()) {
+      e->processReplacing(e, in, out, kFrames);
+      ++blocks;
+    }
+  });
+  while (blocks.load() < 4)
+    std::this_thread::yield();
+  std::vector<int64_t> spans;
+  for (int i = 0; i < 40; ++i) {
+    const std::vector<uint8_t>& state = i % 2 == 0 ? fresh : full;
+    const int64_t before = blocks.load();
+    EXPECT_EQ(inst.SetChunk(1, state.data(), state.size()), 1);
+    const int64_t after = blocks.load();
+    spans.push_back(after - before);
+    while (blocks.load() < after + 3) // the render runs on for a few blocks before the next load
+      std::this_thread::yield();
+  }
+  stop.store(true);
+  render.join();
+  EXPECT_EQ(inst.Chunk(1), full);
+  std::vector<int64_t> sorted = spans;
+  std::sort(sorted.begin(), sorted.end());
+  std::string all;
+  for (int64_t s : spans)
+    all += std::to_string(s) + " ";
+  EXPECT_LE(sorted[sorted.size() / 2], 2) << "blocks ended during each load: " << all;
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST(Vst2Module, IdentityAnswers) {
     EXPECT_EQ(inst.Dispatch(op, 0, 0, nullptr), 0) << op;
 }
 
-TEST(Vst2Module, EditorAnswersBeforeAWindowExists) {
+TEST(Vst2Module, EditorAnswersWithoutAWindow) {
   Module mod(TestModulePath());
   ASSERT_TRUE(mod.Loaded()) << mod.Error();
   Instance inst(mod.Entry());
@@ -186,7 +186,8 @@ TEST(Vst2Module, EditorAnswersBeforeAWindowExists) {
     EXPECT_GT(rect->bottom - rect->top, 1);
   }
   EXPECT_EQ(inst.Dispatch(vst2::effEditGetRect, 0, 0, nullptr), 0);
-  // Opening a window is not offered yet; closing one that never opened is harmless.
+  // No window can be made in a host window that does not exist (here: no display, or no such
+  // window on it); closing one that never opened is harmless.
   EXPECT_EQ(inst.Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(0x1234)), 0);
   EXPECT_EQ(inst.Dispatch(vst2::effEditClose), 0);
 }

@@ -189,7 +189,7 @@ TEST_F(Vst2Wrapper, ResetCallers) {
   EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(Vst2Wrapper, SurfaceAnnouncesItsEditorButOpensNoWindowYet) {
+TEST_F(Vst2Wrapper, SurfaceAnnouncesItsEditorAndOpensNoWindowWithoutParent) {
   EXPECT_NE(e->flags & vst2::kFlagHasEditor, 0);
   vst2::Rect* rect = nullptr;
   ASSERT_NE(Dispatch(vst2::effEditGetRect, 0, 0, &rect), 0);
@@ -198,7 +198,8 @@ TEST_F(Vst2Wrapper, SurfaceAnnouncesItsEditorButOpensNoWindowYet) {
   EXPECT_EQ(rect->left, 0);
   EXPECT_EQ(rect->right, testplug::kEditorWidth);
   EXPECT_EQ(rect->bottom, testplug::kEditorHeight);
-  // Still no window: open answers no, before and after the rectangle; close is harmless.
+  // No window where the host's window does not exist (no display here, or no such window on
+  // it): open answers no; close is harmless.
   EXPECT_EQ(Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(0x42)), 0);
   EXPECT_EQ(Dispatch(vst2::effEditClose), 0);
   EXPECT_TRUE(host.calls.empty());

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "framework/vst3/abi/IPlugView.h"
 #include "framework/vst3/abi/IProcessContextRequirements.h"
 #include "tests/support/Vst3ModuleHost.h"
 #include "tests/vst3/TestPlugIdentity.h"
@@ -559,12 +560,19 @@ TEST_F(ModuleTest, OneUnitWithOneProgramList) {
   inst.component->terminate();
 }
 
-TEST_F(ModuleTest, ControllerOffersNoViewYet) {
+TEST_F(ModuleTest, ControllerOffersTheEditorViewOnly) {
   Instance inst;
   ASSERT_TRUE(inst.Create(*module));
   ASSERT_EQ(inst.component->initialize(&context), kResultOk);
-  EXPECT_EQ(inst.controller->createView("editor"), nullptr);
-  EXPECT_EQ(inst.controller->createView(nullptr), nullptr);
+  // A fresh view per call, each with the one reference the caller owns (a host that asks
+  // without a name gets the editor too); no other view, and none through queryInterface.
+  for (const char* name : {"editor", static_cast<const char*>(nullptr)}) {
+    IPlugView* view = inst.controller->createView(name);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->release(), 0u);
+  }
+  EXPECT_EQ(inst.controller->createView("Editor"), nullptr);
+  EXPECT_EQ(inst.controller->createView(""), nullptr);
   void* p = reinterpret_cast<void*>(0x1);
   const Uid plugView = Uid::FromWords(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
   EXPECT_EQ(inst.controller->queryInterface(plugView.data(), &p), kNoInterface);

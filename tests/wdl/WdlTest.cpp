@@ -147,3 +147,34 @@ TEST(WdlMutex, IsRecursiveAndExcludesOtherThreads) {
   EXPECT_TRUE(otherGot);
   WDL_MutexLock none(static_cast<WDL_Mutex*>(nullptr));
 }
+
+// A thread that leaves and enters again at once, as the audio thread does when blocks run back to
+// back: with EnterGivingWay, a thread already waiting in Enter takes the mutex before that thread's
+// next entry, every time; a nested EnterGivingWay of the holder returns at once (it must not wait
+// for a thread that waits for it).
+TEST(WdlMutex, EnteringAgainGivesWayToAWaitingThread) {
+  WDL_Mutex m;
+  for (int round = 0; round < 100; ++round) {
+    std::atomic<int> holds{0};
+    int holdsBeforeWaiter = -1;
+    m.EnterGivingWay();
+    std::thread waiter([&] {
+      m.Enter();
+      holdsBeforeWaiter = holds.load();
+      m.Leave();
+    });
+    while (!m.Wanted())
+      std::this_thread::yield();
+    m.EnterGivingWay(); // nested: returns although a thread waits
+    m.Leave();
+    for (int i = 0; i < 100; ++i) { // back to back
+      m.Leave();
+      m.EnterGivingWay();
+      ++holds;
+    }
+    m.Leave();
+    waiter.join();
+    EXPECT_EQ(holdsBeforeWaiter, 0) << round;
+  }
+  EXPECT_FALSE(m.Wanted());
+}

@@ -148,6 +148,11 @@ bool HeadlessPlatform::OpenDocument(const char* path) {
   return true;
 }
 
+std::unique_ptr<IPlatformWindow> HeadlessPlatform::OpenWindow(std::uintptr_t, int, int,
+                                                              IWindowClient*) {
+  return nullptr; // no screen
+}
+
 std::string HeadlessPlatform::DocumentsFolder() {
   {
     std::lock_guard<std::mutex> lock(mMutex);

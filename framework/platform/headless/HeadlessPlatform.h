@@ -1,7 +1,7 @@
 // A platform without a screen, for tests and the command-line host: it records every notice,
 // file prompt, text entry and opened document, and answers prompts and entries from scripted
-// queues. Safe to call from any thread (one internal lock); the receivers of text entries are
-// called on the thread that answers.
+// queues; it opens no window. Safe to call from any thread (one internal lock); the receivers of
+// text entries are called on the thread that answers.
 #pragma once
 
 #include "framework/platform/IPlatform.h"
@@ -58,6 +58,8 @@ public:
   void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) override;
   void CloseTextEntry(ITextEntryReceiver* receiver) override;
   bool OpenDocument(const char* path) override;
+  std::unique_ptr<IPlatformWindow> OpenWindow(std::uintptr_t parent, int w, int h,
+                                              IWindowClient* client) override;
   std::string DocumentsFolder() override;
 
 private:

@@ -73,6 +73,11 @@ bool Win32Platform::OpenDocument(const char* path) {
   return result > 32;
 }
 
+std::unique_ptr<IPlatformWindow> Win32Platform::OpenWindow(std::uintptr_t, int, int,
+                                                           IWindowClient*) {
+  return nullptr; // the Win32 editor window (a child of the host's HWND) plugs in here
+}
+
 std::string Win32Platform::DocumentsFolder() {
   std::string folder;
   return KnownFolderPath(FOLDERID_Documents, folder) ? folder : std::string();

@@ -1,7 +1,8 @@
 // The built-in platform of a Windows plug-in module: notices are message boxes with no owner
 // window, file prompts the common save and open dialogs, documents open through the shell, the
-// documents folder is the user's known folder. Text entries wait for the editor window (they
-// answer as cancelled). Editor thread, except DocumentsFolder (any thread).
+// documents folder is the user's known folder. The editor window is still to come: OpenWindow
+// makes none, and text entries answer as cancelled. Editor thread, except DocumentsFolder (any
+// thread).
 #pragma once
 
 #include "framework/platform/IPlatform.h"
@@ -13,5 +14,7 @@ public:
   void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) override;
   void CloseTextEntry(ITextEntryReceiver* receiver) override;
   bool OpenDocument(const char* path) override;
+  std::unique_ptr<IPlatformWindow> OpenWindow(std::uintptr_t parent, int w, int h,
+                                              IWindowClient* client) override;
   std::string DocumentsFolder() override;
 };

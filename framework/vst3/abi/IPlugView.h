@@ -1,4 +1,5 @@
-// IPlugView (the plug-in's editor view) and IPlugFrame (the host's frame around it).
+// IPlugView (the plug-in's editor view), IPlugFrame (the host's frame around it) and, on Linux,
+// the host's run loop that the frame offers (IRunLoop) with the plug-in's handlers it calls.
 #pragma once
 
 #include <cstddef>
@@ -50,5 +51,36 @@ protected:
 };
 inline constexpr Uid kIPlugFrameIid =
     Uid::FromWords(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
+
+// Linux: the host's run loop, asked from the frame with queryInterface. Its callbacks arrive on
+// the host's user-interface thread.
+class IEventHandler : public FUnknown {
+public:
+  virtual void VST3_API onFDIsSet(int fd) = 0; // slot 3
+protected:
+  ~IEventHandler() = default;
+};
+inline constexpr Uid kIEventHandlerIid =
+    Uid::FromWords(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
+
+class ITimerHandler : public FUnknown {
+public:
+  virtual void VST3_API onTimer() = 0; // slot 3
+protected:
+  ~ITimerHandler() = default;
+};
+inline constexpr Uid kITimerHandlerIid =
+    Uid::FromWords(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+
+class IRunLoop : public FUnknown {
+public:
+  virtual tresult VST3_API registerEventHandler(IEventHandler* handler, int fd) = 0;       // slot 3
+  virtual tresult VST3_API unregisterEventHandler(IEventHandler* handler) = 0;             // slot 4
+  virtual tresult VST3_API registerTimer(ITimerHandler* handler, uint64 milliseconds) = 0; // 5
+  virtual tresult VST3_API unregisterTimer(ITimerHandler* handler) = 0;                    // slot 6
+protected:
+  ~IRunLoop() = default;
+};
+inline constexpr Uid kIRunLoopIid = Uid::FromWords(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
 
 } // namespace vst3
