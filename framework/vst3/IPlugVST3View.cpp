@@ -55,32 +55,41 @@ public:
     return IsOurPlatform(type) ? kResultTrue : kResultFalse;
   }
 
-  tresult VST3_API attached(void* parent, FIDString type) override {
+  // The calls that reach the editor are function-try-blocks: no exception reaches the host.
+  tresult VST3_API attached(void* parent, FIDString type) override try {
     IGraphics* gui = mPlug.GetGUI();
     if (!parent || !IsOurPlatform(type) || !gui || mAttached) return kResultFalse;
     if (!gui->OpenWindow(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
     mAttached = true;
     Register();
     return kResultTrue;
+  } catch (...) {
+    return kInternalError;
   }
 
-  tresult VST3_API removed() override {
+  tresult VST3_API removed() override try {
     Unregister();
     if (mAttached) {
       if (IGraphics* gui = mPlug.GetGUI()) gui->CloseWindow();
       mAttached = false;
     }
     return kResultTrue;
+  } catch (...) {
+    return kInternalError;
   }
 
   tresult VST3_API onWheel(float) override { return kResultFalse; }
   // Keys the host hands on (those the window does not receive itself): used only while the
   // editor's text entry is open.
-  tresult VST3_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override {
+  tresult VST3_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override try {
     return Key(key, keyCode, modifiers, true);
+  } catch (...) {
+    return kInternalError;
   }
-  tresult VST3_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override {
+  tresult VST3_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override try {
     return Key(key, keyCode, modifiers, false);
+  } catch (...) {
+    return kInternalError;
   }
 
   tresult VST3_API getSize(ViewRect* size) override {
@@ -94,7 +103,7 @@ public:
   }
   tresult VST3_API onFocus(TBool) override { return kResultTrue; }
 
-  tresult VST3_API setFrame(IPlugFrame* frame) override {
+  tresult VST3_API setFrame(IPlugFrame* frame) override try {
     if (frame == mFrame) return kResultTrue;
     ReleaseFrame();
     if (frame) {
@@ -109,6 +118,8 @@ public:
       Register();
     }
     return kResultTrue;
+  } catch (...) {
+    return kInternalError;
   }
 
   tresult VST3_API canResize() override { return kResultFalse; }
@@ -135,15 +146,17 @@ private:
   class EventHandler final : public Handler<IEventHandler> {
   public:
     using Handler::Handler;
-    void VST3_API onFDIsSet(int) override {
+    void VST3_API onFDIsSet(int) override try {
       if (IGraphics* gui = mView.mPlug.GetGUI()) gui->OnWindowEvents();
+    } catch (...) {
     }
   };
   class TimerHandler final : public Handler<ITimerHandler> {
   public:
     using Handler::Handler;
-    void VST3_API onTimer() override {
+    void VST3_API onTimer() override try {
       if (IGraphics* gui = mView.mPlug.GetGUI()) gui->OnWindowTimer();
+    } catch (...) {
     }
   };
 
