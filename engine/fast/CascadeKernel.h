@@ -55,16 +55,20 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
                                c.a2 + base, c.keepShelf + base, c.keepPeak + base};
 
   // One wavefront step. Masked: only lanes whose frame s - l lies in the block change state.
-  auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
+  auto step = [&]<bool Masked, int Lo, int Hi>(const int s) __attribute__((always_inline)) {
     const T threshold = V::set1(kFlushThreshold);
     T out[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
+      if (g < Lo || g >= Hi) {
+        out[g] = x[g]; // left out of this step: reaches only lanes left out of the next
+        continue;
+      }
       out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
                                                  laneIndex[g], s, n, threshold);
     }
     const double next = s + 1 < n ? buf[s + 1] : 0.0;
-    if (!Masked || s >= skew) {
+    if (Hi == G && (!Masked || s >= skew)) {
       alignas(64) double tail[N];
       V::store(tail, out[G - 1]);
       buf[s - skew] = tail[tailLane];
@@ -86,7 +90,7 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
       x[0] = V::shiftIn(V::set1(next), out[0]);
     }
   };
-  RunWavefront(step, n, skew);
+  RunWavefront<G, N>(step, n, skew);
   StoreGroupStates<V, G>(c, base, z1, z2);
 }
 

@@ -8,7 +8,9 @@
 
 #include "engine/fast/FastPlan.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -96,24 +98,46 @@ StoreGroupStates(Lanes& c, const int base, const typename V::T* z1, const typena
   }
 }
 
-// Runs the steps s = 0 .. n + skew - 1 of a wavefront whose last real filter lags the input by
-// skew frames: step.template operator()<Masked>(s), masked while some lane's frame s - lag lies
-// outside the block (the first skew and the last skew steps), unmasked in between.
-template <class Step>
+// Runs the steps s = 0 .. n + skew - 1 of a wavefront of G vectors, F filters a vector, whose
+// last real filter lags the input by skew frames: step.template operator()<Masked, Lo, Hi>(s)
+// runs vectors Lo .. Hi - 1 of the group, masked while some lane's frame s - lag lies outside
+// the block (the first skew and the last skew steps), unmasked (all vectors) in between. A vector
+// all of whose lanes are outside the block in a step is left out of it: it would change no state,
+// and the output it would hand up the cascade reaches only lanes that are outside the block in
+// the next step too. So the fill and the drain of the skew run about half their vector steps.
+template <int G, int F, class Step>
 __attribute__((always_inline)) inline void RunWavefront(Step& step, const int n, const int skew) {
   const int steps = n + skew;
-  if (skew <= n) {
-    int s = 0;
-    for (; s < skew; ++s)
-      step.template operator()<true>(s);
-    for (; s < n; ++s)
-      step.template operator()<false>(s);
-    for (; s < steps; ++s)
-      step.template operator()<true>(s);
-  } else {
-    for (int s = 0; s < steps; ++s)
-      step.template operator()<true>(s);
+  // Steps from .. to - 1, masked, on vectors Lo .. Hi - 1.
+  auto masked = [&]<int Lo, int Hi>(const int from, const int to) __attribute__((always_inline)) {
+    for (int s = from; s < to; ++s)
+      step.template operator()<true, Lo, Hi>(s);
+  };
+  // Filling, before any lane has left the block: lane lag l runs from step l on, so vectors
+  // 0 .. k - 1 hold every running lane in steps (k - 1) F .. k F - 1.
+  const int fillEnd = std::min(skew, n);
+  [&]<int... K>(std::integer_sequence<int, K...>) __attribute__((always_inline)) {
+    (masked.template operator()<0, K + 1>(std::min(K * F, fillEnd), std::min((K + 1) * F, fillEnd)),
+     ...);
   }
+  (std::make_integer_sequence<int, G>{});
+  int s = fillEnd;
+  if (skew <= n) {
+    for (; s < n; ++s)
+      step.template operator()<false, 0, G>(s);
+  } else {
+    // A block shorter than the skew: lanes both not yet in it and past it.
+    masked.template operator()<0, G>(n, skew);
+    s = skew;
+  }
+  // Draining, from step max(n, skew) on: lane lag l has left the block after step n - 1 + l, so
+  // vectors k .. G - 1 hold every running lane in steps n + k F - 1 .. n + (k + 1) F - 2.
+  [&]<int... K>(std::integer_sequence<int, K...>) __attribute__((always_inline)) {
+    (masked.template operator()<K, G>(std::clamp(n + K * F - 1, s, steps),
+                                      std::clamp(n + (K + 1) * F - 1, s, steps)),
+     ...);
+  }
+  (std::make_integer_sequence<int, G>{});
 }
 
 // Splits `vectors` vectors into groups of at most MaxVectors vectors (as even as possible, so no
