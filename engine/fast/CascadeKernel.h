@@ -94,12 +94,17 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
   StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Runs the channel's lanes in groups of at most MaxVectors vectors, in cascade order.
-template <class V, int MaxVectors, bool ByKind>
+// Runs the channel's lanes in groups of at most MaxVectors vectors, in cascade order; blocks of
+// fewer than SlidingBelow frames as one wavefront (RunSlidingT).
+template <class V, int MaxVectors, bool ByKind, int SlidingBelow>
 void RunCascadeT(CascadeLanes& c, double* buf, int n) {
   constexpr int N = V::N;
   const int vectors = (c.count + N - 1) / N;
   if (vectors == 0 || n <= 0) return;
+  if (n < SlidingBelow) {
+    RunSlidingT<V, false>(c, c.count, buf, nullptr, n);
+    return;
+  }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
     const int lane = firstVector * N;
     RunGroupT<V, G, ByKind>(c, lane, std::min(c.count - lane, G * N), buf, n);

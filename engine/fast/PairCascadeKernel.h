@@ -74,12 +74,17 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
   StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Runs the cascade in groups of at most MaxVectors vectors, in cascade order.
-template <class V, int MaxVectors, bool ByKind>
+// Runs the cascade in groups of at most MaxVectors vectors, in cascade order; blocks of fewer
+// than SlidingBelow frames as one wavefront (RunSlidingT).
+template <class V, int MaxVectors, bool ByKind, int SlidingBelow>
 void RunPairCascadeT(CascadePairs& c, double* bufL, double* bufR, int n) {
   constexpr int F = V::N / 2;
   const int vectors = (c.count + F - 1) / F;
   if (vectors == 0 || n <= 0) return;
+  if (n < SlidingBelow) {
+    RunSlidingT<V, true>(c, c.count, bufL, bufR, n);
+    return;
+  }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
     const int filter = firstVector * F;
     RunPairGroupT<V, G, ByKind>(c, filter, std::min(c.count - filter, G * F), bufL, bufR, n);
