@@ -333,7 +333,9 @@ void RegisterAll() {
   for (const auto& [name, fn] : automatic)
     benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, Bank::Mixed)
         ->Arg(16)
+        ->Arg(32)
         ->Arg(64)
+        ->Arg(128)
         ->Arg(512)
         ->Arg(4096)
         ->Unit(benchmark::kMicrosecond);
@@ -342,7 +344,9 @@ void RegisterAll() {
       benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
                                    RunProcess, &ProcessBlockFast, true, k, Bank::Mixed)
           ->Arg(16)
+          ->Arg(32)
           ->Arg(64)
+          ->Arg(128)
           ->Arg(512)
           ->Arg(4096)
           ->Unit(benchmark::kMicrosecond);

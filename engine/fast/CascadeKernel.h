@@ -55,16 +55,20 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
                                c.a2 + base, c.keepShelf + base, c.keepPeak + base};
 
   // One wavefront step. Masked: only lanes whose frame s - l lies in the block change state.
-  auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
+  auto step = [&]<bool Masked, int Lo, int Hi>(const int s) __attribute__((always_inline)) {
     const T threshold = V::set1(kFlushThreshold);
     T out[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
+      if (g < Lo || g >= Hi) {
+        out[g] = x[g]; // left out of this step: reaches only lanes left out of the next
+        continue;
+      }
       out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
                                                  laneIndex[g], s, n, threshold);
     }
     const double next = s + 1 < n ? buf[s + 1] : 0.0;
-    if (!Masked || s >= skew) {
+    if (Hi == G && (!Masked || s >= skew)) {
       alignas(64) double tail[N];
       V::store(tail, out[G - 1]);
       buf[s - skew] = tail[tailLane];
@@ -86,16 +90,21 @@ void RunGroupT(CascadeLanes& c, const int base, const int real, double* const bu
       x[0] = V::shiftIn(V::set1(next), out[0]);
     }
   };
-  RunWavefront(step, n, skew);
+  RunWavefront<G, N>(step, n, skew);
   StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Runs the channel's lanes in groups of at most MaxVectors vectors, in cascade order.
-template <class V, int MaxVectors, bool ByKind>
+// Runs the channel's lanes in groups of at most MaxVectors vectors, in cascade order; blocks of
+// fewer than SlidingBelow frames as one wavefront (RunSlidingT).
+template <class V, int MaxVectors, bool ByKind, int SlidingBelow>
 void RunCascadeT(CascadeLanes& c, double* buf, int n) {
   constexpr int N = V::N;
   const int vectors = (c.count + N - 1) / N;
   if (vectors == 0 || n <= 0) return;
+  if (n < SlidingBelow) {
+    RunSlidingT<V, false>(c, c.count, buf, nullptr, n);
+    return;
+  }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
     const int lane = firstVector * N;
     RunGroupT<V, G, ByKind>(c, lane, std::min(c.count - lane, G * N), buf, n);

@@ -38,7 +38,7 @@ double ResponseAvx512(const ResponseFilterList& f, const ResponseTrigTable& t, D
 // The per-channel cascade in the mixed form: eight filters a vector seldom share one structure.
 // (Not measured against the other form: no AVX-512 core was at hand.)
 void CascadeAvx512(CascadeLanes& c, double* buf, int n) {
-  RunCascadeT<VecAvx512, 6, false>(c, buf, n);
+  RunCascadeT<VecAvx512, 6, false, 0>(c, buf, n);
 }
 double ScalePeakAvx512(double* o0, double* o1, int n, double g, double p) {
   return ScalePeakT<VecAvx512>(o0, o1, n, g, p);

@@ -14,7 +14,7 @@ double ResponsePortable(const ResponseFilterList& f, const ResponseTrigTable& t,
   return EvaluateResponseT<VecScalar>(f, t, m, l, r);
 }
 void CascadePortable(CascadeLanes& c, double* buf, int n) {
-  RunCascadeT<VecScalar, 8, true>(c, buf, n);
+  RunCascadeT<VecScalar, 8, true, 0>(c, buf, n);
 }
 double ScalePeakPortable(double* o0, double* o1, int n, double g, double p) {
   return ScalePeakT<VecScalar>(o0, o1, n, g, p);

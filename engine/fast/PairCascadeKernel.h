@@ -44,18 +44,22 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
   const LaneCoefficients coefs{c.b0 + base, c.b1 + base,        c.b2 + base,      c.a1 + base,
                                c.a2 + base, c.keepShelf + base, c.keepPeak + base};
 
-  auto step = [&]<bool Masked>(const int s) __attribute__((always_inline)) {
+  auto step = [&]<bool Masked, int Lo, int Hi>(const int s) __attribute__((always_inline)) {
     const T threshold = V::set1(kFlushThreshold);
     T out[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
+      if (g < Lo || g >= Hi) {
+        out[g] = x[g]; // left out of this step: reaches only lanes left out of the next
+        continue;
+      }
       out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
                                                  filterIndex[g], s, n, threshold);
     }
     const bool more = s + 1 < n;
     const double nextL = more ? bufL[s + 1] : 0.0;
     const double nextR = more ? bufR[s + 1] : 0.0;
-    if (!Masked || s >= skew) {
+    if (Hi == G && (!Masked || s >= skew)) {
       alignas(64) double tail[N];
       V::store(tail, out[G - 1]);
       bufL[s - skew] = tail[2 * tailPair];
@@ -66,16 +70,21 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
       x[g] = V::pairShiftIn(out[g - 1], out[g]);
     x[0] = V::pairInject(nextL, nextR, out[0]);
   };
-  RunWavefront(step, n, skew);
+  RunWavefront<G, F>(step, n, skew);
   StoreGroupStates<V, G>(c, base, z1, z2);
 }
 
-// Runs the cascade in groups of at most MaxVectors vectors, in cascade order.
-template <class V, int MaxVectors, bool ByKind>
+// Runs the cascade in groups of at most MaxVectors vectors, in cascade order; blocks of fewer
+// than SlidingBelow frames as one wavefront (RunSlidingT).
+template <class V, int MaxVectors, bool ByKind, int SlidingBelow>
 void RunPairCascadeT(CascadePairs& c, double* bufL, double* bufR, int n) {
   constexpr int F = V::N / 2;
   const int vectors = (c.count + F - 1) / F;
   if (vectors == 0 || n <= 0) return;
+  if (n < SlidingBelow) {
+    RunSlidingT<V, true>(c, c.count, bufL, bufR, n);
+    return;
+  }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
     const int filter = firstVector * F;
     RunPairGroupT<V, G, ByKind>(c, filter, std::min(c.count - filter, G * F), bufL, bufR, n);
