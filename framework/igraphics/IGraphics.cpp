@@ -397,6 +397,10 @@ int IGraphics::WindowEventFd() const {
   return mWindow ? mWindow->EventFd() : -1;
 }
 
+bool IGraphics::WindowHasOwnTimer() const {
+  return mWindow && mWindow->HasOwnTimer();
+}
+
 void IGraphics::OnWindowEvents() {
   if (mWindow) mWindow->ProcessEvents();
 }

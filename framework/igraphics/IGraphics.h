@@ -160,7 +160,9 @@ public:
   void OnWindowEvents();
   // One tick of the window's timer: its waiting events, then OnTimer, then the area drawn shown
   // in the window. Without a window it is OnTimer alone. Without the plug-in lock.
-  void OnWindowTimer();
+  void OnWindowTimer() override;
+  // True when the open window ticks OnWindowTimer itself: the host's timer then leaves it be.
+  bool WindowHasOwnTimer() const;
 
   // Text entry and file prompt (through the current platform). --------------------------
 

@@ -1,7 +1,7 @@
 // The editor's window on the desktop: a child of a window the host made, showing the editor
 // surface's pixels and handing the listener's mouse and keyboard back to the surface. Each
-// operating system's form (X11 on Linux, later Win32) is one implementation; nothing above the
-// platform layer knows which. IPlatform::OpenWindow makes one.
+// operating system's form (X11 on Linux, Win32 on Windows) is one implementation; nothing above
+// the platform layer knows which. IPlatform::OpenWindow makes one.
 //
 // Threads: a window and its client are used on one thread, the editor thread of the host (the
 // thread that opened it); nothing here takes a lock, and nothing blocks for longer than one
@@ -61,6 +61,8 @@ public:
   virtual void OnWindowMouseWheel(int x, int y, const IMouseMod& mod, int d) = 0;
   // A key went down (down true) or up. True when the client used it.
   virtual bool OnWindowKey(const WindowKeyEvent& key, bool down) = 0;
+  // One tick of the timer of a window that has one (IPlatformWindow::HasOwnTimer).
+  virtual void OnWindowTimer() = 0;
 };
 
 class IPlatformWindow {
@@ -81,6 +83,9 @@ public:
   // A file descriptor that becomes readable when events wait for ProcessEvents (for a host's
   // run loop), or -1 when the form has none (its events come to it by other means).
   virtual int EventFd() const = 0;
+  // True when the window ticks the client's OnWindowTimer itself (every 40 ms, on the window's
+  // thread), so that the host's timer must not; false when the host's timer drives it.
+  virtual bool HasOwnTimer() const = 0;
   // The window's identifier in the window system (an X window id; a window handle).
   virtual std::uintptr_t NativeId() const = 0;
 };

@@ -135,8 +135,8 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     *static_cast<vst2::Rect**>(ptr) = &mEditRect;
     return 1;
   case vst2::effEditOpen: {
-    // ptr: the host's window (on X11 its window id); value (the host's own display) is not
-    // used: the window has a connection of its own.
+    // ptr: the host's window (on X11 its window id, on Windows its HWND); value (the host's own
+    // display) is not used: the window has a connection of its own.
     IGraphics* gui = GetGUI();
     if (!ptr || !gui) return 0;
     return gui->OpenWindow(reinterpret_cast<std::uintptr_t>(ptr)) ? 1 : 0;
@@ -145,8 +145,10 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     if (IGraphics* gui = GetGUI()) gui->CloseWindow();
     return 0;
   case vst2::effEditIdle:
-    // The host's editor timer: the window's events, the redraw pass, the pixels shown.
-    if (IGraphics* gui = GetGUI(); gui && gui->WindowIsOpen()) gui->OnWindowTimer();
+    // The host's editor timer: the window's events, the redraw pass, the pixels shown (unless
+    // the window's own timer does that).
+    if (IGraphics* gui = GetGUI(); gui && gui->WindowIsOpen() && !gui->WindowHasOwnTimer())
+      gui->OnWindowTimer();
     return 0;
   case vst2::effEditKeyDown:
   case vst2::effEditKeyUp: {

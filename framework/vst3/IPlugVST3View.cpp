@@ -1,10 +1,12 @@
 // IPlugVST3: the editor view and the host's context menu for a parameter.
 //
 // The view shows the plug-in's editor surface in the surface's window, a child of the host's
-// X11 window ("X11EmbedWindowID"). The host's run loop, asked from the frame the host sets,
-// carries the window's event descriptor and the surface's redraw timer; both callbacks take
-// every waiting event. The view holds a reference to the plug-in object, so the surface lives
-// as long as any view. Host user-interface thread throughout.
+// X11 window ("X11EmbedWindowID") on Linux, of its HWND ("HWND") on Windows. On Linux the
+// host's run loop, asked from the frame the host sets, carries the window's event descriptor and
+// the surface's redraw timer; both callbacks take every waiting event. On Windows the window's
+// messages come through the host's message loop and the window drives its own timer. The view
+// holds a reference to the plug-in object, so the surface lives as long as any view. Host
+// user-interface thread throughout.
 #include "framework/igraphics/HostKeys.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/vst3/IPlugVST3.h"
@@ -168,7 +170,11 @@ private:
   }
 
   static bool IsOurPlatform(FIDString type) {
+#ifdef _WIN32
+    return type && std::strcmp(type, kPlatformTypeHWND) == 0;
+#else
     return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0;
+#endif
   }
 
   ViewRect OurSize() const {
@@ -183,8 +189,9 @@ private:
     if (!mAttached || !mRunLoop || !gui || mEventsRegistered || mTimerRegistered) return;
     const int fd = gui->WindowEventFd();
     if (fd >= 0) mEventsRegistered = mRunLoop->registerEventHandler(&mEvents, fd) == kResultOk;
-    mTimerRegistered =
-        mRunLoop->registerTimer(&mTimer, static_cast<uint64>(gui->TimerIntervalMs())) == kResultOk;
+    if (!gui->WindowHasOwnTimer())
+      mTimerRegistered = mRunLoop->registerTimer(
+                             &mTimer, static_cast<uint64>(gui->TimerIntervalMs())) == kResultOk;
   }
 
   void Unregister() {

@@ -236,6 +236,7 @@ public:
   bool HasTextEntry() const override { return false; }
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return ConnectionNumber(mDisplay); }
+  bool HasOwnTimer() const override { return false; } // the host's run loop or idle call ticks
   std::uintptr_t NativeId() const override { return mWindow; }
   // Lets go of the pointer grab (before a dialog).
   void ReleasePointer();

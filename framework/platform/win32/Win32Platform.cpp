@@ -2,6 +2,7 @@
 
 #include "framework/platform/BuiltInPlatform.h"
 #include "framework/platform/win32/KnownFolder.h"
+#include "framework/platform/win32/Win32Window.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -73,9 +74,9 @@ bool Win32Platform::OpenDocument(const char* path) {
   return result > 32;
 }
 
-std::unique_ptr<IPlatformWindow> Win32Platform::OpenWindow(std::uintptr_t, int, int,
-                                                           IWindowClient*) {
-  return nullptr; // the Win32 editor window (a child of the host's HWND) plugs in here
+std::unique_ptr<IPlatformWindow> Win32Platform::OpenWindow(std::uintptr_t parent, int w, int h,
+                                                           IWindowClient* client) {
+  return OpenWin32Window(parent, w, h, client);
 }
 
 std::string Win32Platform::DocumentsFolder() {

@@ -19,6 +19,7 @@ static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, top) == 4 &&
 
 inline constexpr const char* kEditorViewType = "editor";
 inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+inline constexpr const char* kPlatformTypeHWND = "HWND";
 
 class IPlugFrame;
 

@@ -1,0 +1,454 @@
+// The modules' editors in real Win32 windows under wine: a host window of the test's own, the
+// editor opened in it through the VST3 view ("HWND") and the VST 2 editor opcodes, what the
+// editor window shows read back from its device context, and mouse messages posted to it. The
+// test only pumps its thread's messages: the editor window's own timer serves it (no run loop,
+// no effEditIdle). An in-process plug-in given the same gestures through its mouse dispatch is
+// the reference the modules' state and pixels must match.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/IPlugEffect.h"
+#include "core/PlugFactory.h"
+#include "framework/igraphics/IGraphics.h"
+#include "framework/platform/headless/HeadlessPlatform.h"
+#include "framework/vst2/Vst2Records.h"
+#include "tests/support/Vst2ModuleHost.h"
+#ifdef TRESSEL_TEST_VST3
+#include "framework/vst3/abi/IPlugView.h"
+#include "tests/support/Vst3ModuleHost.h"
+#endif
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 730;
+constexpr int kHeight = 609;
+constexpr int kModeSelect = 7, kChannelSelect = 8, kGain = 3;
+
+// Takes this thread's messages for the given time.
+void Pump(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  do {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    std::this_thread::sleep_for(5ms);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// Width by height pixels 0x00RRGGBB, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  int CountDifferent(const Image& other) const {
+    if (width != other.width || height != other.height) return width * height + 1;
+    int n = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      n += pixels[i] != other.pixels[i];
+    return n;
+  }
+};
+
+// What window shows: its device context copied into a bitmap of ours.
+Image Capture(HWND window) {
+  Image image;
+  RECT r{};
+  GetClientRect(window, &r);
+  image.width = r.right;
+  image.height = r.bottom;
+  if (image.width <= 0 || image.height <= 0) return image;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC windowDc = GetDC(window);
+  HDC memory = CreateCompatibleDC(windowDc);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) {
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, image.width, image.height, windowDc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    image.pixels.assign(p, p + static_cast<std::size_t>(image.width) * image.height);
+    for (std::uint32_t& v : image.pixels)
+      v &= 0xFFFFFFu;
+    SelectObject(memory, before);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, windowDc);
+  return image;
+}
+
+// The editor of a fresh plug-in in this process (on the scripted platform), as a host starts it
+// (the first preset restored): the state and pixels the modules' editors must show.
+class ReferenceEditor {
+public:
+  ReferenceEditor() {
+    IPlatform::SetCurrent(&mPlatform);
+    mPlug.reset(tressel::TryMakePlug(IPlugInstanceInfo{}));
+    if (mPlug && mPlug->NPresets() > 0) mPlug->RestorePreset(0);
+  }
+  ~ReferenceEditor() {
+    mPlug.reset();
+    IPlatform::SetCurrent(nullptr);
+  }
+  bool Ok() const { return mPlug && mPlug->GetGUI(); }
+  IGraphics* Gui() { return mPlug->GetGUI(); }
+  double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
+  IRECT RectOf(int idx) {
+    for (int i = 0; i < Gui()->GetNControls(); ++i)
+      if (Gui()->GetControl(i)->ParamIdx() == idx) return Gui()->GetControl(i)->GetRECT();
+    return IRECT();
+  }
+  Image Pixels() {
+    Gui()->OnTimer();
+    const IRECT whole(0, 0, Gui()->Width(), Gui()->Height());
+    Gui()->Draw(&whole);
+    const LICE_SysBitmap* b = Gui()->GetDrawBitmap();
+    Image image;
+    image.width = b->Width();
+    image.height = b->Height();
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x)
+        image.pixels.push_back(b->Bits()[y * b->RowSpan() + x] & 0xFFFFFFu);
+    return image;
+  }
+
+private:
+  HeadlessPlatform mPlatform;
+  std::unique_ptr<IPlugEffect> mPlug;
+};
+
+// One module's editor, opened in a host window through its binary interface.
+class ModuleEditor {
+public:
+  virtual ~ModuleEditor() = default;
+  virtual bool Open(HWND parent) = 0;
+  virtual void Close() = 0;
+  // The parameter's normalised value as the host reads it.
+  virtual double Param(int idx) = 0;
+};
+
+#ifdef TRESSEL_TEST_VST3
+class Vst3ModuleEditor final : public ModuleEditor {
+public:
+  Vst3ModuleEditor() : mModule(vst3test::TestBundleBinary()) {}
+  ~Vst3ModuleEditor() override {
+    Close();
+    if (mInst.component) mInst.component->terminate();
+  }
+  bool Open(HWND parent) override {
+    if (!mModule.Ok()) return false;
+    if (!mInst.component) {
+      if (!mInst.Create(mModule) || mInst.component->initialize(&mContext) != vst3::kResultOk)
+        return false;
+    }
+    mView = mInst.controller->createView(vst3::kEditorViewType);
+    if (!mView) return false;
+    // On Windows the view embeds in an HWND, and only there.
+    EXPECT_EQ(mView->isPlatformTypeSupported(vst3::kPlatformTypeHWND), vst3::kResultTrue);
+    EXPECT_EQ(mView->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID),
+              vst3::kResultFalse);
+    EXPECT_EQ(mView->attached(parent, vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultFalse);
+    return mView->attached(parent, vst3::kPlatformTypeHWND) == vst3::kResultTrue;
+  }
+  void Close() override {
+    if (!mView) return;
+    mView->removed();
+    mView->release();
+    mView = nullptr;
+  }
+  double Param(int idx) override {
+    return mInst.controller->getParamNormalized(static_cast<vst3::ParamID>(idx));
+  }
+
+private:
+  vst3test::Module mModule;
+  vst3test::Instance mInst;
+  vst3test::HostContext mContext;
+  vst3::IPlugView* mView = nullptr;
+};
+#endif
+
+class Vst2ModuleEditor final : public ModuleEditor {
+public:
+  Vst2ModuleEditor() : mModule(vst2test::TestModulePath()), mInst(mModule.Entry()) {
+    if (mInst.Valid()) mInst.Start();
+  }
+  ~Vst2ModuleEditor() override { Close(); }
+  bool Open(HWND parent) override {
+    return mInst.Valid() && mInst.Dispatch(vst2::effEditOpen, 0, 0, parent) == 1;
+  }
+  void Close() override {
+    if (mInst.Valid()) mInst.Dispatch(vst2::effEditClose);
+  }
+  double Param(int idx) override { return mInst.Get()->getParameter(mInst.Get(), idx); }
+
+private:
+  vst2test::Module mModule;
+  vst2test::Instance mInst;
+};
+
+enum class EKind { kVst3, kVst2 };
+
+std::unique_ptr<ModuleEditor> MakeEditor(EKind kind) {
+#ifdef TRESSEL_TEST_VST3
+  if (kind == EKind::kVst3) return std::make_unique<Vst3ModuleEditor>();
+#endif
+  if (kind == EKind::kVst2) return std::make_unique<Vst2ModuleEditor>();
+  return nullptr;
+}
+
+// The host's window: a top-level window whose client area holds the editor.
+HWND MakeHostWindow() {
+  static const char* const kHostClass = "TresselTestHost";
+  static bool registered = false;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!registered) {
+    WNDCLASSA c{};
+    c.lpfnWndProc = &DefWindowProcA;
+    c.hInstance = instance;
+    c.lpszClassName = kHostClass;
+    registered = RegisterClassA(&c) != 0;
+  }
+  RECT r{0, 0, kWidth, kHeight};
+  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND host =
+      CreateWindowExA(0, kHostClass, "Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0,
+                      0, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+  Pump(20ms);
+  return host;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    children.push_back(c);
+  return children;
+}
+
+class Win32WindowTest : public ::testing::TestWithParam<EKind> {
+protected:
+  void SetUp() override {
+    reference = std::make_unique<ReferenceEditor>();
+    ASSERT_TRUE(reference->Ok());
+    host = MakeHostWindow();
+    ASSERT_NE(host, nullptr);
+    editor = MakeEditor(GetParam());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Open(host));
+    Pump(50ms);
+    const std::vector<HWND> children = Children(host);
+    ASSERT_EQ(children.size(), 1u);
+    window = children[0];
+  }
+  void TearDown() override {
+    editor.reset();
+    if (host) DestroyWindow(host);
+    reference.reset();
+  }
+
+  // A posted mouse message at (x, y) of the editor window, then its messages taken.
+  void Post(UINT message, WPARAM keys, int x, int y) {
+    PostMessageA(window, message, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    Pump(30ms);
+  }
+  void Click(int x, int y) {
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    Post(WM_LBUTTONUP, 0, x, y);
+    IMouseMod m(true);
+    reference->Gui()->OnMouseDown(x, y, &m);
+    reference->Gui()->OnMouseUp(x, y, &m);
+  }
+  // Wheel turns of delta (120 a notch) over (x, y); the message carries screen coordinates.
+  void Wheel(int x, int y, int delta) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    Pump(30ms);
+  }
+  void ExpectParam(int idx, double want) {
+    EXPECT_NEAR(editor->Param(idx), want, 1e-6) << "parameter " << idx;
+    EXPECT_NEAR(reference->Param(idx), want, 1e-6) << "reference parameter " << idx;
+  }
+  // Takes messages until the window shows what the reference draws now (a second at most).
+  ::testing::AssertionResult ShowsTheReference() {
+    const Image want = reference->Pixels();
+    int different = 0;
+    for (int i = 0; i < 50; ++i) {
+      Pump(20ms);
+      different = Capture(window).CountDifferent(want);
+      if (different == 0) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << different << " pixels differ from the reference";
+  }
+
+  std::unique_ptr<ReferenceEditor> reference;
+  std::unique_ptr<ModuleEditor> editor;
+  HWND host = nullptr;
+  HWND window = nullptr;
+};
+
+TEST_P(Win32WindowTest, OpensAsAChildOfTheHostsWindowShowingTheEditorAndClosesAgain) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT r{};
+    ASSERT_TRUE(GetClientRect(window, &r));
+    EXPECT_EQ(r.right, kWidth);
+    EXPECT_EQ(r.bottom, kHeight);
+    EXPECT_TRUE(ShowsTheReference());
+    // What covered the window is painted anew when it is shown again.
+    ShowWindow(window, SW_HIDE);
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(ShowsTheReference());
+    // Closed, the window goes; opened again, it comes back.
+    editor->Close();
+    Pump(20ms);
+    EXPECT_TRUE(Children(host).empty());
+    ASSERT_TRUE(editor->Open(host));
+    Pump(20ms);
+    const std::vector<HWND> children = Children(host);
+    ASSERT_EQ(children.size(), 1u);
+    window = children[0];
+  }
+}
+
+TEST_P(Win32WindowTest, HostThatDestroysItsWindowFirstCanStillCloseTheEditor) {
+  DestroyWindow(host);
+  host = nullptr;
+  Pump(100ms);
+  EXPECT_FALSE(IsWindow(window));
+  editor->Close();
+  Pump(20ms);
+}
+
+TEST_P(Win32WindowTest, ClicksSelectTheModes) {
+  const IRECT mode = reference->RectOf(kModeSelect);
+  const int x = (mode.L + mode.R) / 2;
+  Click(x, mode.T + 4);
+  ExpectParam(kModeSelect, 0.0); // sweep
+  Click(x, mode.B - 4);
+  ExpectParam(kModeSelect, 1.0); // bypass
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+TEST_P(Win32WindowTest, DoubleClickRestoresTheRadioGroupsDefault) {
+  // The window's class asks for double-click messages.
+  EXPECT_NE(GetClassLongA(window, GCL_STYLE) & CS_DBLCLKS, 0u);
+  const IRECT radio = reference->RectOf(kChannelSelect);
+  const int y = (radio.T + radio.B) / 2;
+  const int middle = (radio.L + radio.R) / 2;
+  Click(middle, y);
+  ExpectParam(kChannelSelect, 0.5);
+  // The messages of a double click: press, release, the second press as a double click, release.
+  IMouseMod m(true);
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, radio.R - 3, y);
+  Post(WM_LBUTTONUP, 0, radio.R - 3, y);
+  Post(WM_LBUTTONDBLCLK, MK_LBUTTON, radio.R - 3, y);
+  Post(WM_LBUTTONUP, 0, radio.R - 3, y);
+  reference->Gui()->OnMouseDown(radio.R - 3, y, &m);
+  reference->Gui()->OnMouseUp(radio.R - 3, y, &m);
+  reference->Gui()->OnMouseDblClick(radio.R - 3, y, &m);
+  reference->Gui()->OnMouseUp(radio.R - 3, y, &m);
+  ExpectParam(kChannelSelect, 0.0);
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+TEST_P(Win32WindowTest, DraggingTheGainFaderFollowsThePointerOutsideTheWindow) {
+  const IRECT fader = reference->RectOf(kGain);
+  const int y = (fader.T + fader.B) / 2;
+  IMouseMod m(true);
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, fader.L + 60, y);
+  reference->Gui()->OnMouseDown(fader.L + 60, y, &m);
+  EXPECT_EQ(GetCapture(), window);
+  for (int x : {fader.L + 120, fader.L + 200}) {
+    Post(WM_MOUSEMOVE, MK_LBUTTON, x, y);
+    reference->Gui()->OnMouseDrag(x, y, &m);
+  }
+  EXPECT_GT(editor->Param(kGain), 0.5);
+  ExpectParam(kGain, reference->Param(kGain));
+  // Past the window's right and bottom edges (the window holds the pointer): to the fader's end.
+  Post(WM_MOUSEMOVE, MK_LBUTTON, kWidth + 200, kHeight + 50);
+  reference->Gui()->OnMouseDrag(kWidth + 200, kHeight + 50, &m);
+  ExpectParam(kGain, 1.0);
+  Post(WM_MOUSEMOVE, MK_LBUTTON, fader.L + 90, y);
+  reference->Gui()->OnMouseDrag(fader.L + 90, y, &m);
+  Post(WM_LBUTTONUP, 0, fader.L + 90, y);
+  reference->Gui()->OnMouseUp(fader.L + 90, y, &m);
+  EXPECT_NE(GetCapture(), window);
+  EXPECT_LT(editor->Param(kGain), 0.5);
+  ExpectParam(kGain, reference->Param(kGain));
+  // A move without a button held is no drag.
+  Post(WM_MOUSEMOVE, 0, fader.L + 200, y);
+  ExpectParam(kGain, reference->Param(kGain));
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+TEST_P(Win32WindowTest, TheWheelOverTheFaderTurnsWholeNotches) {
+  const IRECT fader = reference->RectOf(kGain);
+  const int x = (fader.L + fader.R) / 2, y = (fader.T + fader.B) / 2;
+  IMouseMod none;
+  // (delta, notches): what is left of a notch is dropped.
+  for (const auto& [delta, notches] : {std::pair{240, 2}, {-120, -1}, {180, 1}, {60, 0}}) {
+    SCOPED_TRACE(delta);
+    const double before = editor->Param(kGain);
+    Wheel(x, y, delta);
+    if (notches) reference->Gui()->OnMouseWheel(x, y, &none, notches);
+    ExpectParam(kGain, reference->Param(kGain));
+    const double after = editor->Param(kGain);
+    EXPECT_EQ(after > before, notches > 0);
+    EXPECT_EQ(after < before, notches < 0);
+  }
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+// The numeric boxes' field, drawn by the editor: the keys come as the window's key and
+// character messages, Enter commits, Escape cancels. (Where the keyboard focus goes is not
+// checked: the programs running beside this one on wine's desktop take the activation at will.)
+TEST_P(Win32WindowTest, TypingIntoTheGainBoxAndEnterSetsTheGain) {
+  const IRECT box(577, 506, 616, 524); // the entry box of the current filter's gain
+  const double before = editor->Param(kGain);
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "Enter" : "Escape");
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 10, box.T + 8);
+    Post(WM_LBUTTONUP, 0, box.L + 10, box.T + 8);
+    for (const char c : std::string("-6"))
+      PostMessageA(window, WM_CHAR, static_cast<WPARAM>(c), 1);
+    const WPARAM key = commit ? VK_RETURN : VK_ESCAPE;
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 1);
+    Pump(100ms);
+    EXPECT_NEAR(editor->Param(kGain), commit ? -6.0 / 40.0 + 0.5 : before, 1e-6);
+  }
+}
+
+std::string KindName(const ::testing::TestParamInfo<EKind>& kind) {
+  return kind.param == EKind::kVst3 ? "Vst3" : "Vst2";
+}
+
+#ifdef TRESSEL_TEST_VST3
+INSTANTIATE_TEST_SUITE_P(Modules, Win32WindowTest, ::testing::Values(EKind::kVst3, EKind::kVst2),
+                         KindName);
+#else
+INSTANTIATE_TEST_SUITE_P(Modules, Win32WindowTest, ::testing::Values(EKind::kVst2), KindName);
+#endif
+
+} // namespace
