@@ -19,6 +19,7 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/platform/headless/HeadlessPlatform.h"
 #include "framework/vst2/Vst2Records.h"
+#include "tests/support/SurfacePixels.h"
 #include "tests/support/Vst2ModuleHost.h"
 #ifdef TRESSEL_TEST_VST3
 #include "framework/vst3/abi/IPlugView.h"
@@ -110,22 +111,13 @@ public:
   bool Ok() const { return mPlug && mPlug->GetGUI(); }
   IGraphics* Gui() { return mPlug->GetGUI(); }
   double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
-  IRECT RectOf(int idx) {
-    for (int i = 0; i < Gui()->GetNControls(); ++i)
-      if (Gui()->GetControl(i)->ParamIdx() == idx) return Gui()->GetControl(i)->GetRECT();
-    return IRECT();
-  }
+  IRECT RectOf(int idx) { return surfacetest::ControlRectOf(Gui(), idx); }
   Image Pixels() {
     Gui()->OnTimer();
-    const IRECT whole(0, 0, Gui()->Width(), Gui()->Height());
-    Gui()->Draw(&whole);
-    const LICE_SysBitmap* b = Gui()->GetDrawBitmap();
     Image image;
-    image.width = b->Width();
-    image.height = b->Height();
-    for (int y = 0; y < b->Height(); ++y)
-      for (int x = 0; x < b->Width(); ++x)
-        image.pixels.push_back(b->Bits()[y * b->RowSpan() + x] & 0xFFFFFFu);
+    image.width = Gui()->Width();
+    image.height = Gui()->Height();
+    image.pixels = surfacetest::WholeSurfacePixels(Gui());
     return image;
   }
 

@@ -1,5 +1,7 @@
 #include "tests/window/WindowTestSupport.h"
 
+#include "tests/support/SurfacePixels.h"
+
 #include <thread>
 
 using namespace vst3;
@@ -28,23 +30,15 @@ ReferenceEditor::~ReferenceEditor() {
 
 x11test::Image ReferenceEditor::Pixels() {
   IGraphics* g = mPlug->GetGUI();
-  const IRECT whole(0, 0, g->Width(), g->Height());
-  g->Draw(&whole);
-  const LICE_SysBitmap* b = g->GetDrawBitmap();
   x11test::Image image;
-  image.width = b->Width();
-  image.height = b->Height();
-  for (int y = 0; y < b->Height(); ++y)
-    for (int x = 0; x < b->Width(); ++x)
-      image.pixels.push_back(b->Bits()[y * b->RowSpan() + x] & 0xFFFFFFu);
+  image.width = g->Width();
+  image.height = g->Height();
+  image.pixels = surfacetest::WholeSurfacePixels(g);
   return image;
 }
 
 IRECT ReferenceEditor::RectOf(int idx) {
-  IGraphics* g = mPlug->GetGUI();
-  for (int i = 0; i < g->GetNControls(); ++i)
-    if (g->GetControl(i)->ParamIdx() == idx) return g->GetControl(i)->GetRECT();
-  return IRECT();
+  return surfacetest::ControlRectOf(mPlug->GetGUI(), idx);
 }
 
 void WindowTest::SetUp() {
