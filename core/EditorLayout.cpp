@@ -84,6 +84,16 @@ private:
   int mCount = 0;
 };
 
+// Where the Windows editor differs: its output-gain read-out is four pixels narrower, and the
+// frequency, gain and Q boxes are set in the system's "Tahoma".
+#if defined(_WIN32)
+constexpr int kReadoutRight = 247;
+constexpr const char* kValueBoxFont = "Tahoma";
+#else
+constexpr int kReadoutRight = 251;
+constexpr const char* kValueBoxFont = "Arial";
+#endif
+
 IText MakeText(const char* font, int size, IColor color, IText::EStyle style, IText::EAlign align,
                IColor entryBg) {
   IText t;
@@ -176,8 +186,8 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
   std::snprintf(mOutputGainString, sizeof(mOutputGainString), "%s", "0.0 dB");
   const IText readout = MakeText("Verdana", 12, COLOR_WHITE, IText::kStyleBold, IText::kAlignFar,
                                  DEFAULT_TEXT_ENTRY_BGCOLOR);
-  mOutputGainText =
-      attach(make_unique<ITextControl>(this, IRECT(205, 68, 251, 81), &readout, mOutputGainString));
+  mOutputGainText = attach(make_unique<ITextControl>(this, IRECT(205, 68, kReadoutRight, 81),
+                                                     &readout, mOutputGainString));
 
   // Row 28: the preset-name line, empty.
   mPresetName[0] = '\0';
@@ -210,6 +220,7 @@ std::unique_ptr<IGraphics> IPlugEffect::BuildEditor() {
   std::snprintf(number, sizeof(number), "%d", mCurrentFilter + 1);
   mFilterNumberEntry = attach(make_unique<AlgDisplayN>(this, IRECT(112, 475, 131, 493),
                                                        action::FilterNumberEntry, &entry, number));
+  entry.SetFont(kValueBoxFont);
   mFrequencyEntry = attach(make_unique<AlgDisplayN>(this, IRECT(454, 506, 501, 524),
                                                     action::FrequencyEntry, &entry, ""));
   mGainEntry = attach(

@@ -390,6 +390,12 @@ bool IGraphics::OpenWindow(std::uintptr_t parent) {
 
 void IGraphics::CloseWindow() {
   if (mField) EndField(false);
+  // The window's own field goes with it, as a cancel; a text it committed is still handed over.
+  if (mTextEntryInWindow && !mCommittedText) {
+    if (mWindow) mWindow->CloseTextEntry(this);
+    mTextEntryControl = nullptr;
+  }
+  mTextEntryInWindow = false;
   mWindow.reset();
 }
 
@@ -500,6 +506,11 @@ void IGraphics::CreateTextEntry(IControl* pControl, const IText& text, const IRE
     mWindow->TakeKeyboard(true);
     return;
   }
+  if (mWindow) {
+    mTextEntryInWindow = true;
+    mWindow->OpenTextEntry(this, request);
+    return;
+  }
   mTextEntryPlatform = IPlatform::Current();
   mTextEntryPlatform->OpenTextEntry(this, request);
 }
@@ -513,6 +524,7 @@ void IGraphics::OnTextEntryCancelled() {
   if (mCommittedText) return;
   mTextEntryControl = nullptr;
   mTextEntryPlatform = nullptr;
+  mTextEntryInWindow = false;
 }
 
 void IGraphics::DeliverTextEntry() {
@@ -522,6 +534,7 @@ void IGraphics::DeliverTextEntry() {
   mCommittedText.reset();
   mTextEntryControl = nullptr;
   mTextEntryPlatform = nullptr;
+  mTextEntryInWindow = false;
   c->TextFromTextEntry(text.c_str());
 }
 

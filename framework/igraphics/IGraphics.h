@@ -173,8 +173,9 @@ public:
   // TextFromTextEntry on the next timer tick (also when empty); a cancelled entry calls nothing.
   // While the surface's window is open and its form has no field of its own, the surface draws
   // the field itself (TextEntryField.h) and takes the keyboard for the window until the entry
-  // ends; a press outside the field commits it (the press then goes on as usual). Otherwise the
-  // platform's entry opens.
+  // ends; a press outside the field commits it (the press then goes on as usual). Where the
+  // window's form has a field of its own, that one opens over the window (closed as a cancel
+  // with the window). Without a window the platform's entry opens.
   virtual void CreateTextEntry(IControl* pControl, const IText& text, const IRECT& rect,
                                const char* str);
   // A key pressed (down) or released in the window or handed on by the host. True when the
@@ -249,5 +250,6 @@ private:
 
   IControl* mTextEntryControl = nullptr;
   IPlatform* mTextEntryPlatform = nullptr;
+  bool mTextEntryInWindow = false; // the open entry is the window's own field
   std::optional<std::string> mCommittedText;
 };

@@ -14,25 +14,6 @@
 // Kind of a notice. Stored values.
 enum class ENoticeKind : int { kInfo = 0, kError = 1 };
 
-// A text entry to open over a control: where, in which style, starting with which text.
-struct TextEntryRequest {
-  IRECT mRect;        // editor pixels
-  IText mStyle;       // font, size, alignment and the entry colours
-  std::string mText;  // the text the entry opens with
-  int mMaxLength = 0; // the control's text-entry length in characters (0: no limit)
-};
-
-// Receives the outcome of a text entry. The platform calls exactly one of the two, once, on the
-// editor thread, and never after IPlatform::CloseTextEntry for that receiver.
-class ITextEntryReceiver {
-public:
-  virtual ~ITextEntryReceiver() = default;
-  // The entry was committed with text (UTF-8, never null; may be empty).
-  virtual void OnTextEntryCommitted(const char* text) = 0;
-  // The entry was cancelled; nothing was committed.
-  virtual void OnTextEntryCancelled() = 0;
-};
-
 class IPlatform {
 public:
   virtual ~IPlatform() = default;

@@ -11,6 +11,7 @@
 #include "framework/iplug/IPlugStructs.h"
 
 #include <cstdint>
+#include <string>
 
 // The pixels a window shows: width by height words 0xAARRGGBB (alpha ignored), rows top to
 // bottom, rowSpan words apart. Owned by the client; valid while the window is open.
@@ -41,6 +42,25 @@ struct WindowKeyEvent {
   EWindowKey mKey = EWindowKey::kNone;
   char32_t mChar = 0; // the character of a kCharacter key (Unicode)
   bool mShift = false, mCtrl = false, mAlt = false;
+};
+
+// A text entry to open over a control: where, in which style, starting with which text.
+struct TextEntryRequest {
+  IRECT mRect;        // editor pixels
+  IText mStyle;       // font, size, alignment and the entry colours
+  std::string mText;  // the text the entry opens with
+  int mMaxLength = 0; // the control's text-entry length in characters (0: no limit)
+};
+
+// Receives the outcome of a text entry. The platform calls exactly one of the two, once, on the
+// editor thread, and never after IPlatform::CloseTextEntry for that receiver.
+class ITextEntryReceiver {
+public:
+  virtual ~ITextEntryReceiver() = default;
+  // The entry was committed with text (UTF-8, never null; may be empty).
+  virtual void OnTextEntryCommitted(const char* text) = 0;
+  // The entry was cancelled; nothing was committed.
+  virtual void OnTextEntryCancelled() = 0;
 };
 
 // What a window shows and whom it tells. The surface implements it. Positions are in window
@@ -75,9 +95,15 @@ public:
   // Takes every event the window system has queued for the window, without waiting, and hands
   // them to the client; afterwards shows what the window system asked to be shown again.
   virtual void ProcessEvents() = 0;
-  // True when the form has a text field of its own (the platform's OpenTextEntry then opens it
-  // over the window); false when the client draws its own field over its pixels.
+  // True when the form has a text field of its own (OpenTextEntry then opens it over the
+  // window); false when the client draws its own field over its pixels.
   virtual bool HasTextEntry() const = 0;
+  // Opens the form's text field for receiver over the request's rectangle, as
+  // IPlatform::OpenTextEntry does; the outcome comes on a later tick of the window's timer, or
+  // at once as a cancel where no field can open. Only where HasTextEntry.
+  virtual void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) = 0;
+  // Closes the field of receiver, if one is open, without calling it.
+  virtual void CloseTextEntry(ITextEntryReceiver* receiver) = 0;
   // Takes the keyboard (true) for the window, or gives it back to where it was (false).
   virtual void TakeKeyboard(bool take) = 0;
   // A file descriptor that becomes readable when events wait for ProcessEvents (for a host's

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ namespace {
 constexpr int kWidth = 730;
 constexpr int kHeight = 609;
 constexpr int kModeSelect = 7, kChannelSelect = 8, kGain = 3;
+// The numeric entry boxes are bound to the parameter numbers of their actions.
+constexpr int kFilterNumberBox = 29, kGainBox = 31;
 
 // Takes this thread's messages for the given time.
 void Pump(std::chrono::milliseconds duration) {
@@ -112,6 +115,15 @@ public:
   IGraphics* Gui() { return mPlug->GetGUI(); }
   double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
   IRECT RectOf(int idx) { return surfacetest::ControlRectOf(Gui(), idx); }
+  // A press on the box at idx and the text committed into the entry it opens.
+  void Enter(int idx, const std::string& text) {
+    const IRECT box = RectOf(idx);
+    IMouseMod m(true);
+    Gui()->OnMouseDown(box.L + 5, box.T + 5, &m);
+    Gui()->OnMouseUp(box.L + 5, box.T + 5, &m);
+    EXPECT_TRUE(mPlatform.CommitOpenTextEntry(text));
+    Gui()->OnTimer();
+  }
   Image Pixels() {
     Gui()->OnTimer();
     Image image;
@@ -412,24 +424,185 @@ TEST_P(Win32WindowTest, TheWheelOverTheFaderTurnsWholeNotches) {
   EXPECT_TRUE(ShowsTheReference());
 }
 
-// The numeric boxes' field, drawn by the editor: the keys come as the window's key and
-// character messages, Enter commits, Escape cancels. (Where the keyboard focus goes is not
-// checked: the programs running beside this one on wine's desktop take the activation at will.)
-TEST_P(Win32WindowTest, TypingIntoTheGainBoxAndEnterSetsTheGain) {
-  const IRECT box(577, 506, 616, 524); // the entry box of the current filter's gain
-  const double before = editor->Param(kGain);
-  for (const bool commit : {false, true}) {
-    SCOPED_TRACE(commit ? "Enter" : "Escape");
-    Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 10, box.T + 8);
-    Post(WM_LBUTTONUP, 0, box.L + 10, box.T + 8);
-    for (const char c : std::string("-6"))
-      PostMessageA(window, WM_CHAR, static_cast<WPARAM>(c), 1);
-    const WPARAM key = commit ? VK_RETURN : VK_ESCAPE;
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, 1);
-    Pump(100ms);
-    EXPECT_NEAR(editor->Param(kGain), commit ? -6.0 / 40.0 + 0.5 : before, 1e-6);
+// The numeric boxes' text entry: a one-line edit control over the box.
+HWND EntryFieldIn(HWND window) {
+  return FindWindowExA(window, nullptr, "EDIT", nullptr);
+}
+
+// Puts text on the clipboard, owned by owner.
+bool PutOnClipboard(HWND owner, const std::string& text) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  bool put = false;
+  if (void* p = block ? GlobalLock(block) : nullptr) {
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    put = SetClipboardData(CF_TEXT, block) != nullptr;
   }
+  if (!put && block) GlobalFree(block);
+  CloseClipboard();
+  return put;
+}
+
+std::wstring TextOf(HWND field) {
+  wchar_t text[64] = {};
+  GetWindowTextW(field, text, 64);
+  return text;
+}
+
+TEST_P(Win32WindowTest, EachBoxOpensItsEntryFieldOverItselfInItsFontWithTheTextSelected) {
+  const struct {
+    int box;
+    const char* font;
+    const wchar_t* text;
+  } boxes[] = {
+      {kFilterNumberBox, "Arial", L"1"}, // the current filter's number
+      {kFilterNumberBox + 1, "Tahoma", L""},
+      {kGainBox, "Tahoma", L""},
+      {kGainBox + 1, "Tahoma", L""},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    const IRECT box = reference->RectOf(b.box);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 5, box.T + 5);
+    Post(WM_LBUTTONUP, 0, box.L + 5, box.T + 5);
+    const HWND field = EntryFieldIn(window);
+    ASSERT_NE(field, nullptr);
+    RECT r{};
+    GetWindowRect(field, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(IRECT(r.left, r.top, r.right, r.bottom), box);
+    EXPECT_EQ(TextOf(field), b.text);
+    DWORD begin = 9, end = 9;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&begin),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(begin, 0u);
+    EXPECT_EQ(end, std::wstring(b.text).size());
+    EXPECT_EQ(SendMessageW(field, EM_GETLIMITTEXT, 0, 0), 6);
+    EXPECT_EQ(GetWindowLongA(field, GWL_STYLE) & (ES_CENTER | ES_RIGHT), 0); // left-aligned
+    LOGFONTA font{};
+    ASSERT_NE(GetObjectA(reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)),
+                         sizeof(font), &font),
+              0);
+    EXPECT_STREQ(font.lfFaceName, b.font);
+    EXPECT_EQ(font.lfHeight, -18);
+    EXPECT_EQ(GetFocus(), field);
+    PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump(100ms);
+    EXPECT_EQ(EntryFieldIn(window), nullptr);
+  }
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+// The Windows editor's own layout: the output-gain read-out four pixels narrower than on other
+// systems.
+TEST(Win32EditorLayout, TheOutputGainReadoutIsNarrower) {
+  ReferenceEditor editor;
+  ASSERT_TRUE(editor.Ok());
+  bool found = false;
+  for (int i = 0; i < editor.Gui()->GetNControls(); ++i) {
+    const IRECT r = editor.Gui()->GetControl(i)->GetRECT();
+    if (r.L == 205 && r.T == 68) {
+      EXPECT_EQ(r, IRECT(205, 68, 247, 81));
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+// Typed characters go to the field; Enter or the focus leaving commits it, Escape or a press
+// elsewhere in the editor cancels it; a committed text reaches the box on the next tick.
+TEST_P(Win32WindowTest, TheGainBoxsFieldCommitsOnEnterOrLeavingAndCancelsOnEscapeOrAPress) {
+  enum class EEnd { kEnter, kLeave, kEscape, kPressElsewhere, kPasteThenEnter };
+  const struct {
+    const char* name;
+    std::string typed;
+    EEnd end;
+    const char* committed; // null: nothing
+  } cases[] = {
+      {"Enter", "-6", EEnd::kEnter, "-6"},
+      {"Escape", "-3", EEnd::kEscape, nullptr},
+      {"focus elsewhere", "4.5", EEnd::kLeave, "4.5"},
+      {"press elsewhere", "-9", EEnd::kPressElsewhere, nullptr},
+      // The seventh character is refused: -6.000 is what is committed.
+      {"seven characters", "-6.0009", EEnd::kEnter, "-6.000"},
+      {"pasted", "", EEnd::kPasteThenEnter, "-7.555"},
+  };
+  const IRECT box = reference->RectOf(kGainBox);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double before = editor->Param(kGain);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 5, box.T + 5);
+    Post(WM_LBUTTONUP, 0, box.L + 5, box.T + 5);
+    const HWND field = EntryFieldIn(window);
+    ASSERT_NE(field, nullptr);
+    for (const char ch : c.typed)
+      PostMessageW(field, WM_CHAR, static_cast<WPARAM>(ch), 1);
+    Pump(30ms);
+    EXPECT_LE(TextOf(field).size(), 6u);
+    switch (c.end) {
+    case EEnd::kEnter:
+      PostMessageW(field, WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageW(field, WM_KEYUP, VK_RETURN, 1);
+      break;
+    case EEnd::kEscape:
+      PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 1);
+      PostMessageW(field, WM_KEYUP, VK_ESCAPE, 1);
+      break;
+    case EEnd::kLeave:
+      SetFocus(host);
+      break;
+    case EEnd::kPressElsewhere:
+      Post(WM_LBUTTONDOWN, MK_LBUTTON, 2, 2);
+      Post(WM_LBUTTONUP, 0, 2, 2);
+      break;
+    case EEnd::kPasteThenEnter:
+      // Seven characters pasted: the field takes six.
+      ASSERT_TRUE(PutOnClipboard(host, "-7.5555"));
+      SendMessageW(field, WM_PASTE, 0, 0);
+      EXPECT_EQ(TextOf(field), L"-7.555");
+      PostMessageW(field, WM_KEYDOWN, VK_RETURN, 1);
+      break;
+    }
+    Pump(100ms);
+    EXPECT_EQ(EntryFieldIn(window), nullptr);
+    if (c.committed) {
+      reference->Enter(kGainBox, c.committed);
+      ExpectParam(kGain, reference->Param(kGain));
+      EXPECT_NE(editor->Param(kGain), before);
+    } else {
+      EXPECT_EQ(editor->Param(kGain), before);
+    }
+  }
+  ExpectParam(kGain, 0.5 - 7.555 / 40.0);
+  EXPECT_TRUE(ShowsTheReference());
+}
+
+// A field open when the editor closes goes with it, as a cancel; the editor opened again opens
+// fields as before.
+TEST_P(Win32WindowTest, ClosingTheEditorWithAFieldOpenCancelsIt) {
+  const IRECT box = reference->RectOf(kGainBox);
+  const double before = editor->Param(kGain);
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 5, box.T + 5);
+  Post(WM_LBUTTONUP, 0, box.L + 5, box.T + 5);
+  const HWND field = EntryFieldIn(window);
+  ASSERT_NE(field, nullptr);
+  for (const char ch : std::string("-6"))
+    PostMessageW(field, WM_CHAR, static_cast<WPARAM>(ch), 1);
+  Pump(30ms);
+  editor->Close();
+  Pump(100ms);
+  EXPECT_FALSE(IsWindow(field));
+  EXPECT_EQ(editor->Param(kGain), before);
+  ASSERT_TRUE(editor->Open(host));
+  Pump(50ms);
+  const std::vector<HWND> children = Children(host);
+  ASSERT_EQ(children.size(), 1u);
+  window = children[0];
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 5, box.T + 5);
+  Post(WM_LBUTTONUP, 0, box.L + 5, box.T + 5);
+  EXPECT_NE(EntryFieldIn(window), nullptr);
 }
 
 std::string KindName(const ::testing::TestParamInfo<EKind>& kind) {

@@ -234,6 +234,10 @@ public:
   void ProcessEvents() override;
   // The client draws the text field: X has none to lay over it.
   bool HasTextEntry() const override { return false; }
+  void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest&) override {
+    if (receiver) receiver->OnTextEntryCancelled();
+  }
+  void CloseTextEntry(ITextEntryReceiver*) override {}
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return ConnectionNumber(mDisplay); }
   bool HasOwnTimer() const override { return false; } // the host's run loop or idle call ticks

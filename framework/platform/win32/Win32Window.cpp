@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 40;
 constexpr int kWheelNotch = WHEEL_DELTA;
+// The committed text of an entry field is read back through a buffer of this many bytes (the
+// field holds a few characters).
+constexpr int kEntryTextBytes = 32;
 
 // The window class is the module's own; it goes when the last window goes, so that a module
 // unloaded and loaded again registers it anew with its new window procedure.
@@ -35,6 +39,28 @@ HINSTANCE OurInstance() {
 constexpr const char* kClassName = "OrvantaTresselEditorWindow";
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EntryFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+std::wstring WideOf(const std::string& utf8) {
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(n > 0 ? static_cast<std::size_t>(n) : 0u, L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+// The field's alignment from the style's.
+DWORD AlignmentOf(const IText& style) {
+  switch (style.mAlign) {
+  case IText::kAlignNear:
+    return ES_LEFT;
+  case IText::kAlignFar:
+    return ES_RIGHT;
+  default:
+    return ES_CENTER;
+  }
+}
 
 bool AcquireClass() {
   std::lock_guard<std::mutex> lock(gClassMutex);
@@ -108,16 +134,30 @@ public:
   void Show(const IRECT& area) override;
   // The window's messages come through the host's message loop: none wait here.
   void ProcessEvents() override {}
-  // The client draws the text field over its pixels.
-  bool HasTextEntry() const override { return false; }
+  // A one-line edit control over the box (EntryFieldProc).
+  bool HasTextEntry() const override { return true; }
+  void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) override;
+  void CloseTextEntry(ITextEntryReceiver* receiver) override;
   void TakeKeyboard(bool take) override;
   int EventFd() const override { return -1; }
   bool HasOwnTimer() const override { return true; }
   std::uintptr_t NativeId() const override { return reinterpret_cast<std::uintptr_t>(mWindow); }
 
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleEntryField(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+  // Where the entry field stands: open, or ended (its outcome waiting for the next tick).
+  enum class EEntry { kNone, kOpen, kCommitted, kCancelled };
+  // The first outcome of an open field holds.
+  void EndEntry(EEntry outcome) {
+    if (mEntry == EEntry::kOpen) mEntry = outcome;
+  }
+  // Hands an ended field's outcome to its receiver (on a timer tick or a press elsewhere).
+  void FinishEntry();
+  // Takes the field away without a word to its receiver.
+  void DestroyEntry();
+
   // Copies the client's pixels to dc, the window's or one it is printed into.
   void PaintInto(HDC dc);
   void Press(int x, int y, WPARAM keys, bool left, bool isDouble);
@@ -132,6 +172,13 @@ private:
   bool mClassHeld = false;
   bool mHasKeyboard = false;
   HWND mFocusBefore = nullptr;
+  // The text entry's edit control, its font, the edit class's own procedure and the receiver.
+  HWND mEntryField = nullptr;
+  HFONT mEntryFont = nullptr;
+  WNDPROC mEntryFieldBase = nullptr;
+  ITextEntryReceiver* mEntryReceiver = nullptr;
+  EEntry mEntry = EEntry::kNone;
+  HWND mFocusBeforeEntry = nullptr;
 };
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,6 +196,16 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK EntryFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  try {
+    if (window) return window->HandleEntryField(hwnd, message, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 bool Win32Window::Create(HWND parent) {
   if (!IsWindow(parent) || !AcquireClass()) return false;
   mClassHeld = true;
@@ -161,6 +218,7 @@ bool Win32Window::Create(HWND parent) {
 }
 
 Win32Window::~Win32Window() {
+  DestroyEntry();
   if (mWindow && !mWindowGone) {
     if (mHasKeyboard) TakeKeyboard(false);
     if (GetCapture() == mWindow) ReleaseCapture();
@@ -197,6 +255,12 @@ void Win32Window::PaintInto(HDC dc) {
 }
 
 void Win32Window::Press(int x, int y, WPARAM keys, bool left, bool isDouble) {
+  // A press elsewhere in the editor cancels an open field at once, so that the press may open
+  // another one.
+  if (mEntry == EEntry::kOpen) {
+    EndEntry(EEntry::kCancelled);
+    FinishEntry();
+  }
   // Drags follow the pointer outside the window while the button is held.
   if (GetCapture() != mWindow) SetCapture(mWindow);
   IMouseMod mod = ModifiersOf(keys);
@@ -250,7 +314,10 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   case WM_ERASEBKGND:
     return 1; // the paint covers every pixel
   case WM_TIMER:
-    if (wParam == kTimerId) mClient->OnWindowTimer();
+    if (wParam == kTimerId) {
+      if (mEntry == EEntry::kCommitted || mEntry == EEntry::kCancelled) FinishEntry();
+      mClient->OnWindowTimer();
+    }
     return 0;
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
@@ -296,6 +363,110 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   default:
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
+}
+
+void Win32Window::OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) {
+  if (!receiver) return;
+  if (mEntryField || !mWindow || mWindowGone) {
+    receiver->OnTextEntryCancelled(); // one field at a time
+    return;
+  }
+  const IRECT& r = request.mRect;
+  const std::wstring text = WideOf(request.mText);
+  mEntryField =
+      CreateWindowExW(0, L"EDIT", text.c_str(),
+                      WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | AlignmentOf(request.mStyle), r.L,
+                      r.T, r.W(), r.H(), mWindow, nullptr, gClassInstance, nullptr);
+  if (!mEntryField) {
+    receiver->OnTextEntryCancelled();
+    return;
+  }
+  const IText& style = request.mStyle;
+  mEntryFont = CreateFontA(
+      -style.mSize, 0, 0, 0, style.mStyle == IText::kStyleBold ? FW_BOLD : FW_NORMAL,
+      style.mStyle == IText::kStyleItalic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, style.mFont);
+  if (mEntryFont) SendMessageW(mEntryField, WM_SETFONT, reinterpret_cast<WPARAM>(mEntryFont), 0);
+  // The limit holds for typing and pasting alike.
+  if (request.mMaxLength > 0)
+    SendMessageW(mEntryField, EM_SETLIMITTEXT, static_cast<WPARAM>(request.mMaxLength), 0);
+  SendMessageW(mEntryField, EM_SETSEL, 0, -1);
+  SetWindowLongPtrW(mEntryField, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  mEntryFieldBase = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(mEntryField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EntryFieldProc)));
+  mEntryReceiver = receiver;
+  mEntry = EEntry::kOpen;
+  mFocusBeforeEntry = SetFocus(mEntryField);
+}
+
+void Win32Window::CloseTextEntry(ITextEntryReceiver* receiver) {
+  if (receiver && receiver == mEntryReceiver) DestroyEntry();
+}
+
+LRESULT Win32Window::HandleEntryField(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_GETDLGCODE:
+    // Enter and Escape reach the field, not a dialog the host may have put the editor in.
+    return DLGC_WANTALLKEYS | CallWindowProcW(mEntryFieldBase, hwnd, message, wParam, lParam);
+  case WM_KEYDOWN:
+    if (wParam == VK_RETURN) {
+      EndEntry(EEntry::kCommitted);
+      return 0;
+    }
+    if (wParam == VK_ESCAPE) {
+      EndEntry(EEntry::kCancelled);
+      return 0;
+    }
+    break;
+  case WM_CHAR:
+    // Enter and Escape ended the entry as keys; as characters they would only beep.
+    if (wParam == '\r' || wParam == '\n' || wParam == 0x1B) return 0;
+    if (mEntry != EEntry::kOpen) return 0; // nothing more is typed into an ended field
+    break;
+  case WM_KILLFOCUS:
+    // Leaving the field commits it.
+    EndEntry(EEntry::kCommitted);
+    break;
+  default:
+    break;
+  }
+  return CallWindowProcW(mEntryFieldBase, hwnd, message, wParam, lParam);
+}
+
+void Win32Window::FinishEntry() {
+  ITextEntryReceiver* receiver = mEntryReceiver;
+  const bool committed = mEntry == EEntry::kCommitted;
+  char text[kEntryTextBytes] = {};
+  if (committed && mEntryField) {
+    wchar_t wide[kEntryTextBytes] = {};
+    const int n = GetWindowTextW(mEntryField, wide, kEntryTextBytes);
+    if (n > 0 &&
+        WideCharToMultiByte(CP_UTF8, 0, wide, n, text, kEntryTextBytes - 1, nullptr, nullptr) <= 0)
+      text[0] = '\0';
+  }
+  DestroyEntry();
+  if (!receiver) return;
+  if (committed)
+    receiver->OnTextEntryCommitted(text);
+  else
+    receiver->OnTextEntryCancelled();
+}
+
+void Win32Window::DestroyEntry() {
+  if (mEntryField && !mWindowGone) {
+    // The edit class's own procedure again: nothing of its going reaches this object.
+    SetWindowLongPtrW(mEntryField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mEntryFieldBase));
+    if (GetFocus() == mEntryField)
+      SetFocus(mFocusBeforeEntry && IsWindow(mFocusBeforeEntry) ? mFocusBeforeEntry : mWindow);
+    DestroyWindow(mEntryField);
+  }
+  if (mEntryFont) DeleteObject(mEntryFont);
+  mEntryField = nullptr;
+  mEntryFont = nullptr;
+  mEntryFieldBase = nullptr;
+  mEntryReceiver = nullptr;
+  mEntry = EEntry::kNone;
+  mFocusBeforeEntry = nullptr;
 }
 
 void Win32Window::TakeKeyboard(bool take) {
