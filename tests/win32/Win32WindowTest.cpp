@@ -605,6 +605,73 @@ TEST_P(Win32WindowTest, ClosingTheEditorWithAFieldOpenCancelsIt) {
   EXPECT_NE(EntryFieldIn(window), nullptr);
 }
 
+// The window itself, with a client that writes down what reaches it: every button with every
+// modifier (Alt read from the thread's key state, as the window reads it).
+class RecordingClient final : public IWindowClient {
+public:
+  std::vector<std::string> events;
+  WindowPixels GetWindowPixels() override { return WindowPixels{mPixels.data(), 4, 4, 4}; }
+  void OnWindowMouseDown(int x, int y, const IMouseMod& m) override { Note("down", x, y, m); }
+  void OnWindowMouseUp(int x, int y, const IMouseMod& m) override { Note("up", x, y, m); }
+  void OnWindowMouseDrag(int x, int y, const IMouseMod& m) override { Note("drag", x, y, m); }
+  void OnWindowMouseDblClick(int x, int y, const IMouseMod& m) override { Note("dbl", x, y, m); }
+  void OnWindowMouseWheel(int x, int y, const IMouseMod& m, int d) override {
+    Note("wheel" + std::to_string(d), x, y, m);
+  }
+  bool OnWindowKey(const WindowKeyEvent&, bool) override { return false; }
+  void OnWindowTimer() override {}
+
+private:
+  void Note(const std::string& what, int x, int y, const IMouseMod& m) {
+    std::string mods;
+    for (const auto& [held, letter] :
+         {std::pair{m.L, 'L'}, {m.R, 'R'}, {m.S, 'S'}, {m.C, 'C'}, {m.A, 'A'}})
+      if (held) mods += letter;
+    events.push_back(what + " " + std::to_string(x) + "," + std::to_string(y) + " " + mods);
+  }
+  std::vector<std::uint32_t> mPixels = std::vector<std::uint32_t>(16, 0);
+};
+
+TEST(Win32Window, HandsOnEveryButtonWithShiftCtrlAndAlt) {
+  const HWND host = MakeHostWindow();
+  ASSERT_NE(host, nullptr);
+  RecordingClient client;
+  // The built-in platform's window (no scripted platform is current here).
+  std::unique_ptr<IPlatformWindow> w =
+      IPlatform::Current()->OpenWindow(reinterpret_cast<std::uintptr_t>(host), 100, 80, &client);
+  ASSERT_NE(w, nullptr);
+  const HWND window = reinterpret_cast<HWND>(w->NativeId());
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const struct {
+    UINT message;
+    WPARAM buttons;
+    bool alt;
+    const char* seen;
+  } cases[] = {
+      {WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, false, "down 10,20 RS"},
+      {WM_MOUSEMOVE, MK_RBUTTON | MK_SHIFT, false, "drag 10,20 RS"},
+      {WM_RBUTTONUP, MK_SHIFT, false, "up 10,20 RS"},
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, true, "down 10,20 LCA"},
+      {WM_LBUTTONUP, MK_CONTROL, true, "up 10,20 LCA"},
+      {WM_RBUTTONDBLCLK, MK_RBUTTON, true, "dbl 10,20 RA"},
+      {WM_RBUTTONUP, 0, false, "up 10,20 R"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen);
+    keys[VK_MENU] = c.alt ? 0x80 : 0;
+    ASSERT_TRUE(SetKeyboardState(keys));
+    client.events.clear();
+    SendMessageA(window, c.message, c.buttons, MAKELPARAM(10, 20));
+    ASSERT_EQ(client.events.size(), 1u);
+    EXPECT_EQ(client.events[0], c.seen);
+  }
+  keys[VK_MENU] = 0;
+  SetKeyboardState(keys);
+  w.reset();
+  DestroyWindow(host);
+}
+
 std::string KindName(const ::testing::TestParamInfo<EKind>& kind) {
   return kind.param == EKind::kVst3 ? "Vst3" : "Vst2";
 }
