@@ -5,11 +5,11 @@
 # The test folders that build for Windows so far (support: the module test hosts).
 set(tressel_windows_test_folders support engine engine_fast files state core vst2 win32)
 
-# tressel_add_test(NAME [DESKTOP] SOURCES... LIBS ...): one GoogleTest program, as on Linux.
-# DESKTOP: the program needs wine's desktop to itself (its windows keep the keyboard focus while
-# it runs), so it runs alone.
+# tressel_add_test(NAME [ALONE] SOURCES... LIBS ...): one GoogleTest program, as on Linux.
+# ALONE: the program runs with no other beside it (its windows keep the keyboard focus, or it
+# changes the wine prefix's settings for a moment).
 function(tressel_add_test name)
-  cmake_parse_arguments(T "DESKTOP" "VST3_BUNDLE;VST2_MODULE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "ALONE" "VST3_BUNDLE;VST2_MODULE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_tree GTest::gtest GTest::gtest_main)
   # The stack a Linux main thread has (8 MiB) instead of Windows' 1 MiB: tests keep whole
@@ -27,8 +27,8 @@ function(tressel_add_test name)
   endforeach()
   list(JOIN environment " " environment)
   set(mode shared)
-  if(T_DESKTOP)
-    set(mode desktop)
+  if(T_ALONE)
+    set(mode alone)
   endif()
   set_property(GLOBAL APPEND PROPERTY tressel_windows_tests
                "${name}\t$<TARGET_FILE:${name}>\t${mode}\t${environment}")

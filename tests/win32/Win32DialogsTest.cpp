@@ -191,6 +191,63 @@ TEST_F(Win32DialogsTest, SaveLoadAndImportRunEndToEndThroughTheDialogs) {
   EXPECT_STREQ(plug->mPresetName, "Warm.hdp");
 }
 
+// The documents folder's entry of the prefix's user shell folders pointed at a folder that does
+// not exist, for the test's time: the known-folder lookup fails then.
+class MissingDocumentsFolder {
+public:
+  MissingDocumentsFolder() {
+    mOpen = RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &mKey) ==
+            ERROR_SUCCESS;
+    if (!mOpen) return;
+    DWORD size = sizeof(mSaved);
+    mHadValue = RegQueryValueExA(mKey, "Personal", nullptr, &mType, reinterpret_cast<BYTE*>(mSaved),
+                                 &size) == ERROR_SUCCESS;
+    mSavedSize = size;
+    static const char kMissing[] = "Z:\\nonexistent-tressel\\Documents";
+    mSet =
+        RegSetValueExA(mKey, "Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(kMissing),
+                       sizeof(kMissing)) == ERROR_SUCCESS;
+  }
+  ~MissingDocumentsFolder() {
+    if (!mOpen) return;
+    if (mHadValue)
+      RegSetValueExA(mKey, "Personal", 0, mType, reinterpret_cast<const BYTE*>(mSaved), mSavedSize);
+    else
+      RegDeleteValueA(mKey, "Personal");
+    RegCloseKey(mKey);
+  }
+  bool Ok() const { return mSet; }
+
+private:
+  static constexpr const char* kKey =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY mKey = nullptr;
+  bool mOpen = false, mHadValue = false, mSet = false;
+  DWORD mType = REG_EXPAND_SZ, mSavedSize = 0;
+  char mSaved[1024] = {};
+};
+
+// (The program runs alone in its wine prefix: no other sees the documents folder go.)
+TEST_F(Win32DialogsTest, WithoutADocumentsFolderTheNewInstanceSaysSoAndWorksWithoutItsFolder) {
+  std::unique_ptr<IPlugEffect> plug;
+  SeenNotice seen;
+  {
+    MissingDocumentsFolder missing;
+    ASSERT_TRUE(missing.Ok());
+    std::string documents;
+    ASSERT_FALSE(KnownFolderPath(FOLDERID_Documents, documents));
+    std::thread watcher([&] { seen = AnswerNotice("Error"); });
+    plug.reset(tressel::TryMakePlug(IPlugInstanceInfo{}));
+    watcher.join();
+  }
+  ASSERT_TRUE(seen.found) << "no notice appeared";
+  EXPECT_EQ(seen.text, "SHGetKnownFolderPath Error1.");
+  // The instance is made all the same, with no per-user folder: its prompts start where the
+  // system starts them.
+  ASSERT_TRUE(plug && plug->GetGUI());
+  EXPECT_STREQ(plug->UserPresetFolder, "");
+}
+
 TEST_F(Win32DialogsTest, HelpWritesTheTwelveFilesIntoTheLocalApplicationDataFolder) {
   std::unique_ptr<IPlugEffect> plug(tressel::TryMakePlug(IPlugInstanceInfo{}));
   ASSERT_TRUE(plug && plug->GetGUI());
