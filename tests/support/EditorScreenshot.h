@@ -60,10 +60,13 @@ inline std::vector<std::uint8_t> StateBlock() {
   return statetest::Encode(v);
 }
 
-// Where the surface draws text: a visible text control's or entry box's rectangle joined with
-// the box its text takes, or a filter marker's label box joined with its text's.
+// Where the surface draws text: a visible text control or entry box, or a filter marker's label.
 struct TextArea {
+  // The pixels the text may touch: the box joined with the box the text's layout takes (text is
+  // not clipped to its control).
   IRECT rect;
+  // The control's rectangle, or the marker's black box.
+  IRECT box;
   // A marker: its label is drawn on a black box; otherwise straight on the background.
   bool marker = false;
 };
@@ -76,7 +79,7 @@ inline std::vector<TextArea> TextAreas(IPlugEffect& plug) {
   auto add = [&](const IRECT& rect, const IText& style, const char* text, bool marker) {
     IRECT measured = rect;
     g->DrawIText(&style, text, &measured, true);
-    areas.push_back({rect.Union(measured), marker});
+    areas.push_back({rect.Union(measured), rect, marker});
   };
   for (int i = 0; i < g->GetNControls(); ++i) {
     IControl* c = g->GetControl(i);
@@ -110,23 +113,25 @@ inline std::vector<std::uint32_t> BackgroundPixels(IGraphics* g) {
 }
 
 // Whether the picture (rows of width pixels) shows text in the area: some pixel of the
-// control's rectangle differs from the background bitmap, or some pixel of a marker's box is not
-// black.
+// control's rectangle differs from the background bitmap; for a marker, its black box shows
+// (the plot itself has no black) with some pixel of it not black.
 inline bool ShowsText(const std::vector<std::uint32_t>& pixels, int width, const TextArea& area,
                       const std::vector<std::uint32_t>& background) {
-  for (int y = area.rect.T; y < area.rect.B; ++y)
-    for (int x = area.rect.L; x < area.rect.R; ++x) {
+  bool black = false, other = false;
+  for (int y = area.box.T; y < area.box.B; ++y)
+    for (int x = area.box.L; x < area.box.R; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * width + x;
       if (i >= pixels.size()) continue;
       const std::uint32_t blank = area.marker ? 0 : (i < background.size() ? background[i] : 0);
-      if (pixels[i] != blank) return true;
+      (pixels[i] == blank ? black : other) = true;
     }
-  return false;
+  return other && (black || !area.marker);
 }
 
 // A window's picture and its text areas. In a file: int32 width and height, the pixels as
-// 0xRRGGBB uint32 words, int32 count of areas, each as int32 left, top, right, bottom and marker
-// flag; all little-endian (both systems' byte order).
+// 0xRRGGBB uint32 words, int32 count of areas, each as int32 left, top, right, bottom of its
+// rectangle, the same of its box, and the marker flag; all little-endian (both systems' byte
+// order).
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
@@ -142,7 +147,8 @@ inline bool WritePicture(const std::string& path, const Picture& p) {
   std::fwrite(p.pixels.data(), sizeof(std::uint32_t), p.pixels.size(), f);
   put(static_cast<std::int32_t>(p.text.size()));
   for (const TextArea& a : p.text)
-    for (int v : {a.rect.L, a.rect.T, a.rect.R, a.rect.B, a.marker ? 1 : 0})
+    for (int v : {a.rect.L, a.rect.T, a.rect.R, a.rect.B, a.box.L, a.box.T, a.box.R, a.box.B,
+                  a.marker ? 1 : 0})
       put(v);
   return std::fclose(f) == 0;
 }
@@ -168,9 +174,13 @@ inline bool ReadPicture(const std::string& path, Picture& p) {
   ok = ok && n >= 0 && n <= 1000;
   p.text.clear();
   for (std::int32_t i = 0; ok && i < n; ++i) {
-    const int l = get(), t = get(), r = get(), b = get();
-    const bool marker = get() != 0;
-    p.text.push_back({IRECT(l, t, r, b), marker});
+    TextArea a;
+    for (IRECT* r : {&a.rect, &a.box}) {
+      const int l = get(), t = get(), right = get(), b = get();
+      *r = IRECT(l, t, right, b);
+    }
+    a.marker = get() != 0;
+    p.text.push_back(a);
   }
   ok = ok && std::fgetc(f) == EOF;
   std::fclose(f);
