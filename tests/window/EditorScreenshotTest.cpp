@@ -1,8 +1,8 @@
 // Both modules' editors in real windows after the host loads one fixed state into each (VST3
 // setState, VST 2 effSetChunk), as the editor redraws it by itself: the two windows show the
-// same pixels, which are the in-process plug-in's drawing of that state. The VST3 window's
-// picture, with the areas where text shows, is left where TRESSEL_EDITOR_REFERENCE says, for the
-// Windows test to compare the Windows modules' windows with.
+// same pixels, the in-process plug-in's drawing of that state (loaded as a host loads it). The VST3
+// window's picture, with the areas where text shows, is left where TRESSEL_EDITOR_REFERENCE says,
+// for the Windows test to compare the Windows modules' windows with.
 #include "tests/window/WindowTestSupport.h"
 
 #include "tests/support/EditorScreenshot.h"
@@ -33,18 +33,25 @@ TEST_F(WindowTest, BothModulesShowALoadedStateAlikeAndTheVst3PictureIsKept) {
   ASSERT_EQ(e3.inst.component->setState(&stream), vst3::kResultOk);
   const std::vector<std::uint8_t> chunk = statetest::ProgramChunk(block);
   ASSERT_EQ(e2.inst.SetChunk(1, chunk.data(), chunk.size()), 1);
-  e3.frame.Run(100ms);
-  e2.Idle(5);
-  host->Sync();
-
-  const x11test::Image shown = host->Capture(EditorWindowIn(parent3));
-  const x11test::Image shown2 = host->Capture(EditorWindowIn(parent2));
+  // Served until both windows show the reference's drawing (two seconds at most).
+  x11test::Image shown, shown2;
+  int different = 0, different2 = 0;
+  for (int round = 0; round < 20; ++round) {
+    e3.frame.Run(50ms);
+    e2.Idle(5);
+    host->Sync();
+    shown = host->Capture(EditorWindowIn(parent3));
+    shown2 = host->Capture(EditorWindowIn(parent2));
+    ASSERT_EQ(shown.pixels.size(), want.pixels.size());
+    ASSERT_EQ(shown2.pixels.size(), want.pixels.size());
+    different = shown.CountDifferent(want, 0, 0, kWidth, kHeight);
+    different2 = shown2.CountDifferent(want, 0, 0, kWidth, kHeight);
+    if (different == 0 && different2 == 0) break;
+  }
   e2.Close();
   e3.Close();
-  ASSERT_EQ(shown.pixels.size(), want.pixels.size());
-  EXPECT_EQ(shown.CountDifferent(want, 0, 0, kWidth, kHeight), 0);
-  ASSERT_EQ(shown2.pixels.size(), want.pixels.size());
-  EXPECT_EQ(shown2.CountDifferent(shown, 0, 0, kWidth, kHeight), 0);
+  EXPECT_EQ(different, 0) << "the VST3 window";
+  EXPECT_EQ(different2, 0) << "the VST 2 window";
 
   // Every area the Windows test leaves to its own fonts shows text here.
   const std::vector<screenshot::TextArea> text = screenshot::TextAreas(*reference.Plug());
