@@ -8,95 +8,26 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/IPlugEffect.h"
 #include "core/PlugFactory.h"
 #include "framework/igraphics/IGraphics.h"
 #include "framework/platform/headless/HeadlessPlatform.h"
-#include "framework/vst2/Vst2Records.h"
 #include "tests/support/SurfacePixels.h"
-#include "tests/support/Vst2ModuleHost.h"
-#ifdef TRESSEL_TEST_VST3
-#include "framework/vst3/abi/IPlugView.h"
-#include "tests/support/Vst3ModuleHost.h"
-#endif
+#include "tests/win32/Win32EditorHost.h"
 
 using namespace std::chrono_literals;
+using namespace win32test;
 
 namespace {
 
-constexpr int kWidth = 730;
-constexpr int kHeight = 609;
 constexpr int kModeSelect = 7, kChannelSelect = 8, kGain = 3;
 // The numeric entry boxes are bound to the parameter numbers of their actions.
 constexpr int kFilterNumberBox = 29, kGainBox = 31;
-
-// Takes this thread's messages for the given time.
-void Pump(std::chrono::milliseconds duration) {
-  const auto end = std::chrono::steady_clock::now() + duration;
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    std::this_thread::sleep_for(5ms);
-  } while (std::chrono::steady_clock::now() < end);
-}
-
-// Width by height pixels 0x00RRGGBB, rows top to bottom.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  int CountDifferent(const Image& other) const {
-    if (width != other.width || height != other.height) return width * height + 1;
-    int n = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      n += pixels[i] != other.pixels[i];
-    return n;
-  }
-};
-
-// What window shows: its device context copied into a bitmap of ours.
-Image Capture(HWND window) {
-  Image image;
-  RECT r{};
-  GetClientRect(window, &r);
-  image.width = r.right;
-  image.height = r.bottom;
-  if (image.width <= 0 || image.height <= 0) return image;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC windowDc = GetDC(window);
-  HDC memory = CreateCompatibleDC(windowDc);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap && bits) {
-    HGDIOBJ before = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, image.width, image.height, windowDc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    image.pixels.assign(p, p + static_cast<std::size_t>(image.width) * image.height);
-    for (std::uint32_t& v : image.pixels)
-      v &= 0xFFFFFFu;
-    SelectObject(memory, before);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, windowDc);
-  return image;
-}
 
 // The editor of a fresh plug-in in this process (on the scripted platform), as a host starts it
 // (the first preset restored): the state and pixels the modules' editors must show.
@@ -138,122 +69,14 @@ private:
   std::unique_ptr<IPlugEffect> mPlug;
 };
 
-// One module's editor, opened in a host window through its binary interface.
-class ModuleEditor {
-public:
-  virtual ~ModuleEditor() = default;
-  virtual bool Open(HWND parent) = 0;
-  virtual void Close() = 0;
-  // The parameter's normalised value as the host reads it.
-  virtual double Param(int idx) = 0;
-};
-
-#ifdef TRESSEL_TEST_VST3
-class Vst3ModuleEditor final : public ModuleEditor {
-public:
-  Vst3ModuleEditor() : mModule(vst3test::TestBundleBinary()) {}
-  ~Vst3ModuleEditor() override {
-    Close();
-    if (mInst.component) mInst.component->terminate();
-  }
-  bool Open(HWND parent) override {
-    if (!mModule.Ok()) return false;
-    if (!mInst.component) {
-      if (!mInst.Create(mModule) || mInst.component->initialize(&mContext) != vst3::kResultOk)
-        return false;
-    }
-    mView = mInst.controller->createView(vst3::kEditorViewType);
-    if (!mView) return false;
-    // On Windows the view embeds in an HWND, and only there.
-    EXPECT_EQ(mView->isPlatformTypeSupported(vst3::kPlatformTypeHWND), vst3::kResultTrue);
-    EXPECT_EQ(mView->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID),
-              vst3::kResultFalse);
-    EXPECT_EQ(mView->attached(parent, vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultFalse);
-    return mView->attached(parent, vst3::kPlatformTypeHWND) == vst3::kResultTrue;
-  }
-  void Close() override {
-    if (!mView) return;
-    mView->removed();
-    mView->release();
-    mView = nullptr;
-  }
-  double Param(int idx) override {
-    return mInst.controller->getParamNormalized(static_cast<vst3::ParamID>(idx));
-  }
-
-private:
-  vst3test::Module mModule;
-  vst3test::Instance mInst;
-  vst3test::HostContext mContext;
-  vst3::IPlugView* mView = nullptr;
-};
-#endif
-
-class Vst2ModuleEditor final : public ModuleEditor {
-public:
-  Vst2ModuleEditor() : mModule(vst2test::TestModulePath()), mInst(mModule.Entry()) {
-    if (mInst.Valid()) mInst.Start();
-  }
-  ~Vst2ModuleEditor() override { Close(); }
-  bool Open(HWND parent) override {
-    return mInst.Valid() && mInst.Dispatch(vst2::effEditOpen, 0, 0, parent) == 1;
-  }
-  void Close() override {
-    if (mInst.Valid()) mInst.Dispatch(vst2::effEditClose);
-  }
-  double Param(int idx) override { return mInst.Get()->getParameter(mInst.Get(), idx); }
-
-private:
-  vst2test::Module mModule;
-  vst2test::Instance mInst;
-};
-
-enum class EKind { kVst3, kVst2 };
-
-std::unique_ptr<ModuleEditor> MakeEditor(EKind kind) {
-#ifdef TRESSEL_TEST_VST3
-  if (kind == EKind::kVst3) return std::make_unique<Vst3ModuleEditor>();
-#endif
-  if (kind == EKind::kVst2) return std::make_unique<Vst2ModuleEditor>();
-  return nullptr;
-}
-
-// The host's window: a top-level window whose client area holds the editor.
-HWND MakeHostWindow() {
-  static const char* const kHostClass = "TresselTestHost";
-  static bool registered = false;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA c{};
-    c.lpfnWndProc = &DefWindowProcA;
-    c.hInstance = instance;
-    c.lpszClassName = kHostClass;
-    registered = RegisterClassA(&c) != 0;
-  }
-  RECT r{0, 0, kWidth, kHeight};
-  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND host =
-      CreateWindowExA(0, kHostClass, "Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0,
-                      0, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-  Pump(20ms);
-  return host;
-}
-
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> children;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    children.push_back(c);
-  return children;
-}
-
-class Win32WindowTest : public ::testing::TestWithParam<EKind> {
+class Win32WindowTest : public ::testing::TestWithParam<ModuleEditor::EKind> {
 protected:
   void SetUp() override {
     reference = std::make_unique<ReferenceEditor>();
     ASSERT_TRUE(reference->Ok());
     host = MakeHostWindow();
     ASSERT_NE(host, nullptr);
-    editor = MakeEditor(GetParam());
+    editor = ModuleEditor::Make(GetParam());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->Open(host));
     Pump(50ms);
@@ -672,15 +495,7 @@ TEST(Win32Window, HandsOnEveryButtonWithShiftCtrlAndAlt) {
   DestroyWindow(host);
 }
 
-std::string KindName(const ::testing::TestParamInfo<EKind>& kind) {
-  return kind.param == EKind::kVst3 ? "Vst3" : "Vst2";
-}
-
-#ifdef TRESSEL_TEST_VST3
-INSTANTIATE_TEST_SUITE_P(Modules, Win32WindowTest, ::testing::Values(EKind::kVst3, EKind::kVst2),
-                         KindName);
-#else
-INSTANTIATE_TEST_SUITE_P(Modules, Win32WindowTest, ::testing::Values(EKind::kVst2), KindName);
-#endif
+INSTANTIATE_TEST_SUITE_P(Modules, Win32WindowTest, ::testing::ValuesIn(ModuleKinds()),
+                         [](const auto& kind) { return KindName(kind.param); });
 
 } // namespace

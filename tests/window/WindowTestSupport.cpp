@@ -37,6 +37,11 @@ x11test::Image ReferenceEditor::Pixels() {
   return image;
 }
 
+bool ReferenceEditor::LoadState(const std::vector<std::uint8_t>& block) {
+  vst3test::MemoryStream stream(block);
+  return mComponent && mComponent->setState(&stream) == kResultOk;
+}
+
 IRECT ReferenceEditor::RectOf(int idx) {
   return surfacetest::ControlRectOf(mPlug->GetGUI(), idx);
 }

@@ -38,6 +38,8 @@ public:
   HeadlessPlatform& Platform() { return mPlatform; }
   // The parameter's normalised value.
   double Param(int idx) { return mPlug->GetParam(idx)->GetNormalized(); }
+  // Loads a state block as a host restores one (setState); true when the plug-in took it.
+  bool LoadState(const std::vector<std::uint8_t>& block);
 
 private:
   HeadlessPlatform mPlatform;

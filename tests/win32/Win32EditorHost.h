@@ -1,0 +1,59 @@
+// What the Win32 editor tests share: a host window of the test's own, either built module's
+// editor opened in it through its binary interface (the VST3 view as "HWND", the VST 2 editor
+// opcodes), what the editor window shows read back from its device context, and the thread's
+// messages taken. The editor window's own timer serves it: no run loop, no effEditIdle.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win32test {
+
+constexpr int kWidth = 730;
+constexpr int kHeight = 609;
+
+// Takes this thread's messages for the given time.
+void Pump(std::chrono::milliseconds duration);
+
+// Width by height pixels 0x00RRGGBB, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  int CountDifferent(const Image& other) const;
+};
+
+// What window shows: its device context copied into a bitmap of ours.
+Image Capture(HWND window);
+
+// One module's editor, opened in a host window through its binary interface.
+class ModuleEditor {
+public:
+  enum EKind { kVst3, kVst2 };
+  virtual ~ModuleEditor() = default;
+  virtual bool Open(HWND parent) = 0;
+  virtual void Close() = 0;
+  // The parameter's normalised value as the host reads it.
+  virtual double Param(int idx) = 0;
+  // Loads a state block as the host restores one (VST3 setState, VST 2 effSetChunk of a
+  // program); true when the module took it.
+  virtual bool LoadState(const std::vector<std::uint8_t>& block) = 0;
+  // The editor of the kind from the built module (the instance made, its editor not yet open);
+  // null where the build has no such module.
+  static std::unique_ptr<ModuleEditor> Make(EKind kind);
+};
+// The test names' suffix of each kind ("Vst3", "Vst2").
+std::string KindName(ModuleEditor::EKind kind);
+// The kinds of module the build has: both in the 64-bit build, the VST 2 one in the 32-bit build.
+std::vector<ModuleEditor::EKind> ModuleKinds();
+
+// The host's window: a top-level window whose client area holds the editor.
+HWND MakeHostWindow();
+
+std::vector<HWND> Children(HWND parent);
+
+} // namespace win32test
