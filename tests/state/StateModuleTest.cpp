@@ -405,9 +405,9 @@ TEST_F(StateModuleTest, Vst2LoadsGetTheLockWithinABlockWhileBlocksRunBackToBack)
   std::string all;
   for (int64_t s : spans)
     all += std::to_string(s) + " ";
-    // Under wine a waiting thread is woken through the wine server, which on a busy machine lets a
-    // few more blocks end; still far from the tens to thousands of a lock that gives no way.
 #if defined(_WIN32)
+  // Under wine a waiting thread is woken through the wine server, which on a busy machine lets a
+  // few more blocks end; still far from the tens to thousands of a lock that gives no way.
   constexpr int64_t kBound = 6;
 #else
   constexpr int64_t kBound = 2;
