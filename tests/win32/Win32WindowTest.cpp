@@ -268,6 +268,14 @@ bool PutOnClipboard(HWND owner, const std::string& text) {
   return put;
 }
 
+// Takes messages until the window's entry field has gone (a second at most): the field ends on
+// a tick of the window's timer, which comes when the queue is empty.
+bool FieldGoes(HWND window) {
+  for (int i = 0; i < 50 && EntryFieldIn(window); ++i)
+    Pump(20ms);
+  return EntryFieldIn(window) == nullptr;
+}
+
 std::wstring TextOf(HWND field) {
   wchar_t text[64] = {};
   GetWindowTextW(field, text, 64);
@@ -312,8 +320,7 @@ TEST_P(Win32WindowTest, EachBoxOpensItsEntryFieldOverItselfInItsFontWithTheTextS
     EXPECT_EQ(font.lfHeight, -18);
     EXPECT_EQ(GetFocus(), field);
     PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 1);
-    Pump(100ms);
-    EXPECT_EQ(EntryFieldIn(window), nullptr);
+    EXPECT_TRUE(FieldGoes(window));
   }
   EXPECT_TRUE(ShowsTheReference());
 }
@@ -388,8 +395,7 @@ TEST_P(Win32WindowTest, TheGainBoxsFieldCommitsOnEnterOrLeavingAndCancelsOnEscap
       PostMessageW(field, WM_KEYDOWN, VK_RETURN, 1);
       break;
     }
-    Pump(100ms);
-    EXPECT_EQ(EntryFieldIn(window), nullptr);
+    EXPECT_TRUE(FieldGoes(window));
     if (c.committed) {
       reference->Enter(kGainBox, c.committed);
       ExpectParam(kGain, reference->Param(kGain));
