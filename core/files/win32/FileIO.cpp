@@ -38,27 +38,26 @@ private:
   HANDLE mHandle;
 };
 
-// Reads exactly `length` bytes; false on an error or an early end.
-bool ReadAll(HANDLE file, uint8_t* bytes, std::size_t length) {
+// Moves exactly `length` bytes with transfer (ReadFile or WriteFile), in calls of at most 1 GiB;
+// false on an error or an early end.
+template <class Bytes, class Transfer>
+bool TransferAll(HANDLE file, Bytes* bytes, std::size_t length, Transfer transfer) {
   std::size_t done = 0;
   while (done < length) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30));
     DWORD n = 0;
-    if (!ReadFile(file, bytes + done, chunk, &n, nullptr) || n == 0) return false;
+    if (!transfer(file, bytes + done, chunk, &n, nullptr) || n == 0) return false;
     done += n;
   }
   return true;
 }
 
+bool ReadAll(HANDLE file, uint8_t* bytes, std::size_t length) {
+  return TransferAll(file, bytes, length, &ReadFile);
+}
+
 bool WriteAll(HANDLE file, const uint8_t* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30));
-    DWORD n = 0;
-    if (!WriteFile(file, bytes + done, chunk, &n, nullptr) || n == 0) return false;
-    done += n;
-  }
-  return true;
+  return TransferAll(file, bytes, length, &WriteFile);
 }
 
 // Empties the open file and writes the bytes into it, flushed to the disk.

@@ -99,6 +99,17 @@ IMouseMod ModifiersOf(WPARAM keys) {
   return mod;
 }
 
+// A key event of the kind, with the modifiers held now.
+WindowKeyEvent KeyEvent(EWindowKey kind, char32_t c = 0) {
+  WindowKeyEvent key;
+  key.mKey = kind;
+  key.mChar = c;
+  key.mShift = GetKeyState(VK_SHIFT) < 0;
+  key.mCtrl = GetKeyState(VK_CONTROL) < 0;
+  key.mAlt = AltHeld();
+  return key;
+}
+
 EWindowKey KeyOf(WPARAM virtualKey) {
   switch (virtualKey) {
   case VK_RETURN:
@@ -282,13 +293,9 @@ void Win32Window::Release(int x, int y, WPARAM keys, bool left) {
 }
 
 void Win32Window::Key(WPARAM virtualKey, bool down) {
-  WindowKeyEvent key;
-  key.mKey = KeyOf(virtualKey);
-  if (key.mKey == EWindowKey::kNone) return; // characters come as WM_CHAR
-  key.mShift = GetKeyState(VK_SHIFT) < 0;
-  key.mCtrl = GetKeyState(VK_CONTROL) < 0;
-  key.mAlt = AltHeld();
-  mClient->OnWindowKey(key, down);
+  const EWindowKey kind = KeyOf(virtualKey);
+  if (kind == EWindowKey::kNone) return; // characters come as WM_CHAR
+  mClient->OnWindowKey(KeyEvent(kind), down);
 }
 
 // hwnd: the window, also while CreateWindowExA has not yet answered with it.
@@ -350,15 +357,8 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   case WM_CHAR:
     // Control characters (Enter, Escape, Backspace, Tab) came as their keys.
-    if (wParam >= 0x20 && wParam != 0x7F) {
-      WindowKeyEvent key;
-      key.mKey = EWindowKey::kCharacter;
-      key.mChar = static_cast<char32_t>(wParam);
-      key.mShift = GetKeyState(VK_SHIFT) < 0;
-      key.mCtrl = GetKeyState(VK_CONTROL) < 0;
-      key.mAlt = AltHeld();
-      mClient->OnWindowKey(key, true);
-    }
+    if (wParam >= 0x20 && wParam != 0x7F)
+      mClient->OnWindowKey(KeyEvent(EWindowKey::kCharacter, static_cast<char32_t>(wParam)), true);
     return 0;
   default:
     return DefWindowProcA(hwnd, message, wParam, lParam);
