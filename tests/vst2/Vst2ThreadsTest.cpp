@@ -49,9 +49,12 @@ TEST(Vst2Threads, ProgramQueriesWhileChunksAreRestored) {
   ASSERT_FALSE(bank.empty());
   ASSERT_FALSE(program.empty());
 
+  // The restores go on until the querying thread has made its share of queries among them, so
+  // that on a busy machine the host thread cannot finish before the other has had a turn.
   std::atomic<bool> stop{false};
+  std::atomic<int> queries{0};
   std::thread host([&] {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 || queries.load() < 100; ++i) {
       const std::vector<uint8_t>& c = i % 2 ? program : bank;
       dispatch(vst2::effSetChunk, i % 2 ? vst2::kChunkProgram : vst2::kChunkBank,
                static_cast<vst2::IntPtr>(c.size()), const_cast<uint8_t*>(c.data()));
@@ -65,17 +68,15 @@ TEST(Vst2Threads, ProgramQueriesWhileChunksAreRestored) {
     while (!stop.load())
       e->processReplacing(e, in, out, 32);
   });
-  int queries = 0;
   while (!stop.load()) {
     char name[vst2::kMaxProgNameLen + 8] = {};
     EXPECT_EQ(dispatch(vst2::effGetProgram), 0);
     dispatch(vst2::effGetProgramName, 0, 0, name);
     EXPECT_STREQ(name, "-");
-    ++queries;
+    queries.fetch_add(1);
   }
   host.join();
   audio.join();
-  EXPECT_GT(queries, 0);
   dispatch(vst2::effMainsChanged, 0, 0);
   dispatch(vst2::effClose);
 }
