@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -12,10 +13,12 @@
 // The underlying mutex is not fair: a thread that leaves it and enters again at once (the audio
 // thread when the host runs blocks back to back, as in an offline render) takes it again before a
 // waiting thread has even woken, block after block. Such a thread enters with EnterGivingWay: when
-// threads wait in Enter, it first lets as many of them take the mutex as were waiting (yielding
-// the processor meanwhile), so that a waiting thread gets the mutex before the next such entry,
-// that is within one hold (unless a thread that came later takes its turn). With nobody waiting,
-// EnterGivingWay costs two loads more than Enter and makes no system call of its own.
+// threads wait in Enter, it first blocks until as many of them have taken the mutex as were
+// waiting, so that a waiting thread gets the mutex before the next such entry, that is within one
+// hold (unless a thread that came later takes its turn). It blocks rather than spins, so that a
+// thread of higher priority (an audio thread) leaves the processor to the one it waits for. With
+// nobody waiting, EnterGivingWay costs two loads more than Enter and makes no system call of its
+// own.
 class WDL_Mutex {
 public:
   WDL_Mutex() = default;
@@ -27,6 +30,12 @@ public:
     mWanted.fetch_add(1);
     mMutex.lock();
     mGranted.fetch_add(1);
+    if (mGivingWay.load() > 0) {
+      // Taking mTurnMutex between the count and the wake-up: a thread giving way is then either
+      // before its check of mGranted, or already waiting.
+      { std::lock_guard<std::mutex> turn(mTurnMutex); }
+      mTurn.notify_all();
+    }
     Took();
   }
   // Enter for a thread that enters again and again (see above). Gives way only when the calling
@@ -34,8 +43,14 @@ public:
   void EnterGivingWay() {
     if (mOwner.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
       const uint64_t waiting = mWanted.load();
-      while (mGranted.load() < waiting)
-        std::this_thread::yield();
+      if (mGranted.load() < waiting) {
+        mGivingWay.fetch_add(1);
+        {
+          std::unique_lock<std::mutex> turn(mTurnMutex);
+          mTurn.wait(turn, [&] { return mGranted.load() >= waiting; });
+        }
+        mGivingWay.fetch_sub(1);
+      }
     }
     mMutex.lock();
     Took();
@@ -64,6 +79,12 @@ private:
   // neither): their difference is the number of threads waiting there.
   std::atomic<uint64_t> mWanted{0};
   std::atomic<uint64_t> mGranted{0};
+  // Threads blocked in EnterGivingWay, and what wakes them when a waiting thread has taken the
+  // mutex. Enter counts mGranted before it reads mGivingWay, and a thread giving way counts itself
+  // in mGivingWay before it reads mGranted: one of the two sees the other, so no wake-up is lost.
+  std::atomic<int> mGivingWay{0};
+  std::mutex mTurnMutex;
+  std::condition_variable mTurn;
   // The holding thread (none when free) and its depth of entries; written by the holder only.
   std::atomic<std::thread::id> mOwner{};
   int mDepth = 0;
