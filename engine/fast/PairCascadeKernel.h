@@ -82,7 +82,7 @@ void RunPairCascadeT(CascadePairs& c, double* bufL, double* bufR, int n) {
   const int vectors = (c.count + F - 1) / F;
   if (vectors == 0 || n <= 0) return;
   if (n < SlidingBelow) {
-    RunSlidingT<V, true>(c, c.count, bufL, bufR, n);
+    RunSlidingT<V, true>(c, bufL, bufR, n);
     return;
   }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
