@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/fast/SimdScalar.h"
+
 namespace {
 
 constexpr int kChains = 6; // per kind: 12 independent chains in all
@@ -17,89 +19,65 @@ volatile double gAddend = 1.0 / 1024.0;
 volatile double gUp = 1.0 + 1.0 / 1073741824.0;
 volatile double gDown = 1.0 - 1.0 / 1073741824.0;
 
-struct Scalar {
-  using T = double;
-  static T set1(double v) { return v; }
-  static T add(T a, T b) { return a + b; }
-  static T sub(T a, T b) { return a - b; }
-  static T mul(T a, T b) { return a * b; }
-  static double sum(T a) { return a; }
-};
 namespace scalar {
 #include "LimitProbeSteps.h"
 } // namespace scalar
 
+} // namespace
+
+// Each vector wrapper is the kernels' own, included inside its instruction set's target region.
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC push_options
 #pragma GCC target("sse2")
-struct Sse2 {
-  using T = __m128d;
-  static T set1(double v) { return _mm_set1_pd(v); }
-  static T add(T a, T b) { return _mm_add_pd(a, b); }
-  static T sub(T a, T b) { return _mm_sub_pd(a, b); }
-  static T mul(T a, T b) { return _mm_mul_pd(a, b); }
-  static double sum(T a) {
-    alignas(16) double l[2];
-    _mm_store_pd(l, a);
-    return l[0] + l[1];
-  }
-};
+#include "engine/fast/SimdSse2.h"
+namespace {
 namespace sse2 {
 #include "LimitProbeSteps.h"
 } // namespace sse2
+} // namespace
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx,avx2")
-struct Avx2 {
-  using T = __m256d;
-  static T set1(double v) { return _mm256_set1_pd(v); }
-  static T add(T a, T b) { return _mm256_add_pd(a, b); }
-  static T sub(T a, T b) { return _mm256_sub_pd(a, b); }
-  static T mul(T a, T b) { return _mm256_mul_pd(a, b); }
-  static double sum(T a) {
-    alignas(32) double l[4];
-    _mm256_store_pd(l, a);
-    return l[0] + l[1] + l[2] + l[3];
-  }
-};
+#include "engine/fast/SimdAvx2.h"
+namespace {
 namespace avx2 {
 #include "LimitProbeSteps.h"
 } // namespace avx2
+} // namespace
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx,avx2,avx512f")
-struct Avx512 {
-  using T = __m512d;
-  static T set1(double v) { return _mm512_set1_pd(v); }
-  static T add(T a, T b) { return _mm512_add_pd(a, b); }
-  static T sub(T a, T b) { return _mm512_sub_pd(a, b); }
-  static T mul(T a, T b) { return _mm512_mul_pd(a, b); }
-  static double sum(T a) {
-    alignas(64) double l[8];
-    _mm512_store_pd(l, a);
-    return ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
-  }
-};
+#include "engine/fast/SimdAvx512.h"
+namespace {
 namespace avx512 {
 #include "LimitProbeSteps.h"
 } // namespace avx512
+} // namespace
 #pragma GCC pop_options
 #endif
 
+namespace {
+
 int Lanes(FastKernel k) {
   switch (k) {
+#if defined(__x86_64__) || defined(__i386__)
   case FastKernel::Sse2:
-    return 2;
+    return VecSse2::N;
   case FastKernel::Avx2:
-    return 4;
+    return VecAvx2::N;
   case FastKernel::Avx512:
-    return 8;
+    return VecAvx512::N;
+#else
+  case FastKernel::Sse2:
+  case FastKernel::Avx2:
+  case FastKernel::Avx512:
+#endif
   case FastKernel::Portable:
     break;
   }
-  return 1;
+  return VecScalar::N;
 }
 
 } // namespace
@@ -112,14 +90,14 @@ double RunLimitProbe(FastKernel k, int64_t steps) {
 #if defined(__x86_64__) || defined(__i386__)
   switch (k) {
   case FastKernel::Sse2:
-    return sse2::ProbeT<Sse2>(steps);
+    return sse2::ProbeT<VecSse2>(steps);
   case FastKernel::Avx2:
-    return avx2::ProbeT<Avx2>(steps);
+    return avx2::ProbeT<VecAvx2>(steps);
   case FastKernel::Avx512:
-    return avx512::ProbeT<Avx512>(steps);
+    return avx512::ProbeT<VecAvx512>(steps);
   case FastKernel::Portable:
     break;
   }
 #endif
-  return scalar::ProbeT<Scalar>(steps);
+  return scalar::ProbeT<VecScalar>(steps);
 }

@@ -2,7 +2,8 @@
 // per instruction set, inside that set's target region and a namespace of its own, so that the
 // loop is compiled for the set.
 
-// V: set1, add, sub, mul, sum (of the lanes) on one vector type.
+// V: one of the engine's vector wrappers (engine/fast/Simd*.h); the probe uses set1, add, sub,
+// mul, store and the lane count N.
 template <class V> double ProbeT(int64_t steps) {
   using T = typename V::T;
   const T c = V::set1(gAddend), up = V::set1(gUp), down = V::set1(gDown);
@@ -26,5 +27,10 @@ template <class V> double ProbeT(int64_t steps) {
   T t = V::set1(0.0);
   for (int i = 0; i < kChains; ++i)
     t = V::add(t, V::add(a[i], m[i]));
-  return V::sum(t);
+  alignas(64) double lanes[V::N];
+  V::store(lanes, t);
+  double sum = lanes[0];
+  for (int l = 1; l < V::N; ++l)
+    sum += lanes[l];
+  return sum;
 }

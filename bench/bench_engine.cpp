@@ -293,6 +293,16 @@ private:
   std::map<std::string, double> mNsPerOp; // by kernel name, from the limit probes
 };
 
+// RunProcess(fn, force, kernel, bank) as name, at each of frames.
+void RegisterProcess(const std::string& name, ProcessFn fn, bool force, FastKernel kernel,
+                     Bank bank, const std::vector<int>& frames) {
+  benchmark::internal::Benchmark* b =
+      benchmark::RegisterBenchmark(name.c_str(), RunProcess, fn, force, kernel, bank);
+  for (int f : frames)
+    b->Arg(f);
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void RegisterAll() {
   const FastKernel forced[] = {FastKernel::Avx512, FastKernel::Avx2, FastKernel::Sse2};
   for (FastKernel k : forced)
@@ -328,50 +338,27 @@ void RegisterAll() {
                                    RunFaderStep, &DesignCoefficientsFast, true, k)
           ->Arg(kActiveFilters)
           ->Unit(benchmark::kMicrosecond);
+  // On the mixed bank at each block size, then with channel-specific filters and with peaking
+  // filters only at 512 frames.
+  const std::vector<int> blockSizes = {16, 32, 64, 128, 512, 4096};
   const std::pair<const char*, ProcessFn> automatic[] = {{"BM_ProcessPlain", &ProcessBlockPlain},
                                                          {"BM_Process", &ProcessBlockFast}};
   for (const auto& [name, fn] : automatic)
-    benchmark::RegisterBenchmark(name, RunProcess, fn, false, FastKernel::Portable, Bank::Mixed)
-        ->Arg(16)
-        ->Arg(32)
-        ->Arg(64)
-        ->Arg(128)
-        ->Arg(512)
-        ->Arg(4096)
-        ->Unit(benchmark::kMicrosecond);
+    RegisterProcess(name, fn, false, FastKernel::Portable, Bank::Mixed, blockSizes);
   for (FastKernel k : forced)
     if (FastKernelAvailable(k))
-      benchmark::RegisterBenchmark((std::string("BM_Process_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, Bank::Mixed)
-          ->Arg(16)
-          ->Arg(32)
-          ->Arg(64)
-          ->Arg(128)
-          ->Arg(512)
-          ->Arg(4096)
-          ->Unit(benchmark::kMicrosecond);
-  // The same with channel-specific filters, at 512 frames.
-  benchmark::RegisterBenchmark("BM_ProcessSplitPlain", RunProcess, &ProcessBlockPlain, false,
-                               FastKernel::Portable, Bank::Split)
-      ->Arg(512)
-      ->Unit(benchmark::kMicrosecond);
-  for (FastKernel k : forced)
-    if (FastKernelAvailable(k))
-      benchmark::RegisterBenchmark((std::string("BM_ProcessSplit_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, Bank::Split)
-          ->Arg(512)
-          ->Unit(benchmark::kMicrosecond);
-  // The same with peaking filters only, at 512 frames.
-  benchmark::RegisterBenchmark("BM_ProcessPeakingPlain", RunProcess, &ProcessBlockPlain, false,
-                               FastKernel::Portable, Bank::Peaking)
-      ->Arg(512)
-      ->Unit(benchmark::kMicrosecond);
-  for (FastKernel k : forced)
-    if (FastKernelAvailable(k))
-      benchmark::RegisterBenchmark((std::string("BM_ProcessPeaking_") + FastKernelName(k)).c_str(),
-                                   RunProcess, &ProcessBlockFast, true, k, Bank::Peaking)
-          ->Arg(512)
-          ->Unit(benchmark::kMicrosecond);
+      RegisterProcess(std::string("BM_Process_") + FastKernelName(k), &ProcessBlockFast, true, k,
+                      Bank::Mixed, blockSizes);
+  const std::pair<const char*, Bank> banks[] = {{"BM_ProcessSplit", Bank::Split},
+                                                {"BM_ProcessPeaking", Bank::Peaking}};
+  for (const auto& [name, bank] : banks) {
+    RegisterProcess(std::string(name) + "Plain", &ProcessBlockPlain, false, FastKernel::Portable,
+                    bank, {512});
+    for (FastKernel k : forced)
+      if (FastKernelAvailable(k))
+        RegisterProcess(std::string(name) + "_" + FastKernelName(k), &ProcessBlockFast, true, k,
+                        bank, {512});
+  }
 }
 
 } // namespace

@@ -102,7 +102,7 @@ void RunCascadeT(CascadeLanes& c, double* buf, int n) {
   const int vectors = (c.count + N - 1) / N;
   if (vectors == 0 || n <= 0) return;
   if (n < SlidingBelow) {
-    RunSlidingT<V, false>(c, c.count, buf, nullptr, n);
+    RunSlidingT<V, false>(c, buf, nullptr, n);
     return;
   }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {

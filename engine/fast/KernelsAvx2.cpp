@@ -35,16 +35,16 @@ double ResponseAvx2(const ResponseFilterList& f, const ResponseTrigTable& t, Des
 // in one run on an AVX2 core without AVX-512):
 // - per channel (four filters a vector) in the mixed form: by structure it took 0.99-1.06 of the
 //   time on the split bank, where few vectors hold one structure only;
-// - paired (two filters a vector) by structure: 0.84-0.98 of the time with peaking filters only
-//   (every vector then drops the shelf path and its masks), 0.97-1.03 on the mixed bank, where
-//   half the vectors hold one structure.
+// - paired (two filters a vector) by structure, the one form of PairCascadeKernel.h: 0.84-0.98 of
+//   the mixed form's time with peaking filters only (every vector then drops the shelf path and
+//   its masks), 0.97-1.03 on the mixed bank, where half the vectors hold one structure.
 // Blocks under 64 frames as one wavefront: 0.83 of the group form's time at 16 frames and 0.91
 // at 32 on the mixed bank (0.89-0.97 and 0.96-1.0 split), the same at 64 (99 filters, one run).
 void CascadeAvx2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecAvx2, 4, false, 64>(c, buf, n);
 }
 void PairCascadeAvx2(CascadePairs& c, double* l, double* r, int n) {
-  RunPairCascadeT<VecAvx2, 4, true, 64>(c, l, r, n);
+  RunPairCascadeT<VecAvx2, 4, 64>(c, l, r, n);
 }
 double ScalePeakAvx2(double* o0, double* o1, int n, double g, double p) {
   return ScalePeakT<VecAvx2>(o0, o1, n, g, p);

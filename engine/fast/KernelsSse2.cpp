@@ -31,15 +31,16 @@ double ResponseSse2(const ResponseFilterList& f, const ResponseTrigTable& t, Des
                     double* l, double* r) {
   return EvaluateResponseT<VecSse2>(f, t, m, l, r);
 }
-// Both cascades by structure (measured as for the AVX2 kernel): the paired one took 0.89-0.94 of
-// the mixed form's time on the mixed bank, the per-channel one (two filters a vector) the same.
+// Both cascades by structure (measured as for the AVX2 kernel): the paired one (by structure is
+// the one form of PairCascadeKernel.h) took 0.89-0.94 of the mixed form's time on the mixed bank,
+// the per-channel one (two filters a vector) the same.
 // Blocks under 32 frames as one wavefront: at 16 frames 0.89-0.94 of the group form's time on
 // both banks, at 32 frames about the same, at 64 frames 1.11-1.21 (99 filters, one run).
 void CascadeSse2(CascadeLanes& c, double* buf, int n) {
   RunCascadeT<VecSse2, 4, true, 32>(c, buf, n);
 }
 void PairCascadeSse2(CascadePairs& c, double* l, double* r, int n) {
-  RunPairCascadeT<VecSse2, 4, true, 32>(c, l, r, n);
+  RunPairCascadeT<VecSse2, 4, 32>(c, l, r, n);
 }
 double ScalePeakSse2(double* o0, double* o1, int n, double g, double p) {
   return ScalePeakT<VecSse2>(o0, o1, n, g, p);

@@ -190,12 +190,12 @@ template <int MaxVectors, class Run> inline void ForEachGroup(const int vectors,
 // Pairs: each filter on a pair of lanes (left, right) over bufL and bufR, F = N / 2; otherwise
 // one lane a filter over bufL, F = N.
 template <class V, bool Pairs, class Lanes>
-void RunSlidingT(Lanes& c, const int filters, double* const bufL, double* const bufR, const int n) {
+void RunSlidingT(Lanes& c, double* const bufL, double* const bufR, const int n) {
   using T = typename V::T;
   constexpr int N = V::N;
   constexpr int F = Pairs ? N / 2 : N;
   constexpr int kVectors = Lanes::kLanes / N;
-  const int skew = filters - 1;
+  const int skew = c.count - 1;
   const int lastVector = skew / F;
   T outs[kVectors];
   for (int v = 0; v <= lastVector; ++v)

@@ -3,10 +3,10 @@
 // once for every vector wrapper V with at least two lanes. Each filter runs on a pair of lanes
 // (left, right); consecutive filters of the cascade sit in consecutive pairs, one frame apart (the
 // skewed wavefront of CascadeKernel.h, moved a pair of lanes per step). Both lanes of a pair
-// share the filter's structure, so a vector whose filters all have the same structure can run that
-// structure alone, without the switching masks (ByKind; each kernel's unit says which form it
-// takes and why). Every lane evaluates the frame-by-frame form's
-// operations in its order: output and states are bit-identical.
+// share the filter's structure, so a vector whose filters all have the same structure runs that
+// structure alone, without the switching masks (the by-structure form of LaneBiquadStep; the
+// kernel units that use this cascade give the measurements that chose it). Every lane evaluates
+// the frame-by-frame form's operations in its order: output and states are bit-identical.
 //
 // Included only by kernel translation units (after their target pragma); internal linkage.
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-template <class V, int G, bool ByKind>
+template <class V, int G>
 void RunPairGroupT(CascadePairs& c, const int first, const int real, double* const bufL,
                    double* const bufR, const int n) {
   using T = typename V::T;
@@ -53,8 +53,8 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
         out[g] = x[g]; // left out of this step: reaches only lanes left out of the next
         continue;
       }
-      out[g] = LaneBiquadStep<V, Masked, ByKind>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
-                                                 filterIndex[g], s, n, threshold);
+      out[g] = LaneBiquadStep<V, Masked, true>(coefs, g * N, kind[g], x[g], z1[g], z2[g],
+                                               filterIndex[g], s, n, threshold);
     }
     const bool more = s + 1 < n;
     const double nextL = more ? bufL[s + 1] : 0.0;
@@ -76,18 +76,18 @@ void RunPairGroupT(CascadePairs& c, const int first, const int real, double* con
 
 // Runs the cascade in groups of at most MaxVectors vectors, in cascade order; blocks of fewer
 // than SlidingBelow frames as one wavefront (RunSlidingT).
-template <class V, int MaxVectors, bool ByKind, int SlidingBelow>
+template <class V, int MaxVectors, int SlidingBelow>
 void RunPairCascadeT(CascadePairs& c, double* bufL, double* bufR, int n) {
   constexpr int F = V::N / 2;
   const int vectors = (c.count + F - 1) / F;
   if (vectors == 0 || n <= 0) return;
   if (n < SlidingBelow) {
-    RunSlidingT<V, true>(c, c.count, bufL, bufR, n);
+    RunSlidingT<V, true>(c, bufL, bufR, n);
     return;
   }
   ForEachGroup<MaxVectors>(vectors, [&]<int G>(const int firstVector) {
     const int filter = firstVector * F;
-    RunPairGroupT<V, G, ByKind>(c, filter, std::min(c.count - filter, G * F), bufL, bufR, n);
+    RunPairGroupT<V, G>(c, filter, std::min(c.count - filter, G * F), bufL, bufR, n);
   });
 }
 

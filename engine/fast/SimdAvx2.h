@@ -1,6 +1,6 @@
 #pragma once
-// Four-lane AVX2 wrapper. Included only by the AVX2 kernel translation unit, after its target
-// pragma (AVX and AVX2 only: no fused multiply-add).
+// Four-lane AVX2 wrapper. Included only by the AVX2 kernel translation unit and the benchmark's
+// limit probe, after their target pragma (AVX and AVX2 only: no fused multiply-add).
 
 #include <immintrin.h>
 

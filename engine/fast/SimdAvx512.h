@@ -1,6 +1,7 @@
 #pragma once
 // Eight-lane AVX-512 (foundation subset) wrapper. Included only by the AVX-512 kernel translation
-// unit, after its target pragma (no fused multiply-add is ever emitted: contraction is off).
+// unit and the benchmark's limit probe, after their target pragma (no fused multiply-add is ever
+// emitted: contraction is off).
 
 #include <immintrin.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // One-lane stand-in for a vector register: the portable kernel, and the reference shape of the
-// operations every wider wrapper provides. Included only by the kernel translation units.
+// operations every wider wrapper provides. Included only by the kernel translation units and the
+// benchmark's limit probe.
 
 #include <cmath>
 #include <cstdint>

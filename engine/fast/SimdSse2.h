@@ -1,6 +1,6 @@
 #pragma once
 // Two-lane SSE2 wrapper (the baseline x86-64 instruction set). Included only by the SSE2 kernel
-// translation unit, after its target pragma.
+// translation unit and the benchmark's limit probe, after their target pragma.
 
 #include <immintrin.h>
 

@@ -94,57 +94,11 @@ int NormalisedWeight(int weight) {
                                                                          : LICE_FONT_WEIGHT_NORMAL;
 }
 
-// The FreeType library and the faces opened with it, by font file. They go with the process,
-// or with the module when a host unloads it (which it may do many times in one process).
-struct FreeTypeHolder {
-  FT_Library library = nullptr;
-  std::map<std::string, FT_Face> faces;
-  FreeTypeHolder() {
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  FreeTypeHolder(const FreeTypeHolder&) = delete;
-  FreeTypeHolder& operator=(const FreeTypeHolder&) = delete;
-  ~FreeTypeHolder() {
-    for (auto& entry : faces)
-      if (entry.second) FT_Done_Face(entry.second);
-    if (library) FT_Done_FreeType(library);
-  }
-};
-
-FreeTypeHolder& FreeType() {
-  static FreeTypeHolder holder;
-  return holder;
-}
-
-} // namespace
-
-std::mutex& FontLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::string ResolveFontFile(const char* name, int weight) {
-  // Cached per (family, weight): fontconfig matching is slow and its answer does not change
-  // while the process runs.
-  static std::map<std::pair<std::string, int>, std::string> cache;
-  const std::string family = InstalledFamily(name);
-  const int w = NormalisedWeight(weight);
-  const auto key = std::make_pair(family, w);
-  const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
-  std::string file = MatchFamily(family.c_str(), w);
-  if (file.empty() && strcasecmp(family.c_str(), kFallbackFamily) != 0)
-    file = MatchFamily(kFallbackFamily, w);
-  cache.emplace(key, file);
-  return file;
-}
-
-namespace {
-
 // A FreeType face at the size of the last request.
 class FreeTypeFace final : public SizedFace {
 public:
   explicit FreeTypeFace(FT_Face face) : mFace(face) {}
+  FT_Face Face() const { return mFace; }
   bool SetSize(int size) { return FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(size)) == 0; }
   std::int64_t Ascender() override { return (mFace->size->metrics.ascender + 63) >> 6; }
   std::int64_t Descender() override { return mFace->size->metrics.descender >> 6; }
@@ -178,7 +132,50 @@ private:
   FT_Face mFace;
 };
 
+// The FreeType library and the faces opened with it, by font file. They go with the process,
+// or with the module when a host unloads it (which it may do many times in one process).
+struct FreeTypeHolder {
+  FT_Library library = nullptr;
+  std::map<std::string, FreeTypeFace> faces; // a null face: the file cannot be opened
+  FreeTypeHolder() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  FreeTypeHolder(const FreeTypeHolder&) = delete;
+  FreeTypeHolder& operator=(const FreeTypeHolder&) = delete;
+  ~FreeTypeHolder() {
+    for (auto& entry : faces)
+      if (entry.second.Face()) FT_Done_Face(entry.second.Face());
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FreeTypeHolder& FreeType() {
+  static FreeTypeHolder holder;
+  return holder;
+}
+
 } // namespace
+
+std::mutex& FontLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::string ResolveFontFile(const char* name, int weight) {
+  // Cached per (family, weight): fontconfig matching is slow and its answer does not change
+  // while the process runs.
+  static std::map<std::pair<std::string, int>, std::string> cache;
+  const std::string family = InstalledFamily(name);
+  const int w = NormalisedWeight(weight);
+  const auto key = std::make_pair(family, w);
+  const auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  std::string file = MatchFamily(family.c_str(), w);
+  if (file.empty() && strcasecmp(family.c_str(), kFallbackFamily) != 0)
+    file = MatchFamily(kFallbackFamily, w);
+  cache.emplace(key, file);
+  return file;
+}
 
 SizedFace* FaceAt(const char* name, int weight, int size) {
   const std::string file = ResolveFontFile(name, weight);
@@ -188,12 +185,11 @@ SizedFace* FaceAt(const char* name, int weight, int size) {
   if (found == ft.faces.end()) {
     FT_Face face = nullptr;
     if (!ft.library || FT_New_Face(ft.library, file.c_str(), 0, &face) != 0) face = nullptr;
-    found = ft.faces.emplace(file, face).first; // a null face: the file cannot be opened
+    found = ft.faces.emplace(file, FreeTypeFace(face)).first;
   }
-  if (!found->second) return nullptr;
-  static FreeTypeFace current(nullptr);
-  current = FreeTypeFace(found->second);
-  return current.SetSize(size) ? &current : nullptr;
+  FreeTypeFace& face = found->second;
+  if (!face.Face()) return nullptr;
+  return face.SetSize(size) ? &face : nullptr;
 }
 
 } // namespace lice_detail

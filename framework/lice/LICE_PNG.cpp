@@ -38,6 +38,15 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   st->pos += count;
 }
 
+// Points st at the size bytes at data: false when they are no PNG (too few for the signature, or
+// another signature).
+bool StartDecode(DecodeState& st, const void* data, std::size_t size) {
+  if (!data || size < 8) return false;
+  st.data = static_cast<const std::uint8_t*>(data);
+  st.size = size;
+  return png_sig_cmp(st.data, 0, 8) == 0;
+}
+
 // Decodes into st->rgba (8-bit RGBA rows). Returns false on any libpng error or limit. With
 // headerOnly, stops after the header: st->width and st->height only.
 bool Decode(DecodeState* st, bool headerOnly = false) {
@@ -176,24 +185,17 @@ bool ChunksAreWhole(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 bool LICE_ReadPNGSize(const void* data, std::size_t size, int* w, int* h) {
-  if (!data || size == 0) return false;
   DecodeState st;
-  st.data = static_cast<const std::uint8_t*>(data);
-  st.size = size;
-  if (size < 8 || png_sig_cmp(st.data, 0, 8) != 0) return false;
-  if (!ChunksAreWhole(st.data, size) || !Decode(&st, true)) return false;
+  if (!StartDecode(st, data, size) || !ChunksAreWhole(st.data, size) || !Decode(&st, true))
+    return false;
   if (w) *w = static_cast<int>(st.width);
   if (h) *h = static_cast<int>(st.height);
   return true;
 }
 
 std::unique_ptr<LICE_Bitmap> LICE_LoadPNGFromMemory(const void* data, std::size_t size) {
-  if (!data || size == 0) return nullptr;
   DecodeState st;
-  st.data = static_cast<const std::uint8_t*>(data);
-  st.size = size;
-  if (size < 8 || png_sig_cmp(st.data, 0, 8) != 0) return nullptr;
-  if (!Decode(&st)) return nullptr;
+  if (!StartDecode(st, data, size) || !Decode(&st)) return nullptr;
   auto bmp = std::make_unique<LICE_Bitmap>();
   if (!bmp->Resize(static_cast<int>(st.width), static_cast<int>(st.height))) return nullptr;
   LICE_pixel* out = bmp->Bits();

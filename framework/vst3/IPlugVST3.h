@@ -17,8 +17,8 @@
 // - editor thread: the base's hooks Begin/Inform/EndInformHostOfParamChange and
 //   PopupHostContextMenuForParam, which call the host's component handler.
 // No exception leaves a method the host calls: each is a function-try-block that answers
-// kInternalError (or 0) instead, since the 32-bit Windows build cannot unwind through a host's
-// frames and no host expects one.
+// kInternalError (or 0) instead: the host calls through a binary interface, so no exception may
+// reach it, and it cannot expect one.
 // The host's interfaces (context, component handler) are kept under a small lock of their own
 // that is never held while the host is called; the plug-in lock is never held while the host
 // is called either.
@@ -85,7 +85,6 @@ public:
 private:
   // The editor view createView hands out (IPlugVST3View.cpp).
   class View;
-  friend class View;
 
   // FUnknown of every sub-object: forwards to the object's one count and queryInterface.
   template <class I> class Facet : public I {
