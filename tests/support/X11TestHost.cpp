@@ -368,7 +368,6 @@ void RunLoopFrame::Run(std::chrono::milliseconds duration) {
     for (std::size_t i = 0; i < timers.size(); ++i) {
       if (timers[i].due > now) continue;
       timers[i].due = now + std::chrono::milliseconds(static_cast<long long>(timers[i].ms));
-      ++timerCalls;
       timers[i].handler->onTimer();
     }
     if (clock::now() >= end) return;
@@ -390,7 +389,6 @@ void RunLoopFrame::Run(std::chrono::milliseconds duration) {
       auto it = std::find_if(handlers.begin(), handlers.end(),
                              [&](const Registration& r) { return r.fd == p.fd; });
       if (it == handlers.end()) continue;
-      ++fdCalls;
       it->handler->onFDIsSet(p.fd);
     }
   }

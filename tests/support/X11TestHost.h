@@ -120,15 +120,6 @@ public:
 
   // Serves readable descriptors and due timers for the given time.
   void Run(std::chrono::milliseconds duration);
-  // Runs until pred() is true or the time is over; returns pred().
-  template <class Pred> bool RunUntil(Pred pred, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() >= end) return pred();
-      Run(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
 
   struct Registration {
     vst3::IEventHandler* handler;
@@ -141,8 +132,6 @@ public:
   };
   std::vector<Registration> handlers;
   std::vector<Timer> timers;
-  int fdCalls = 0;
-  int timerCalls = 0;
   // The run loop's own references held by the view (a view that asked for the run loop and
   // released it again leaves 0).
   int RunLoopRefs() const { return mLoop.Refs(); }
