@@ -88,16 +88,6 @@ XServer::~XServer() {
     unsetenv("DISPLAY");
 }
 
-// --- images -------------------------------------------------------------------------------
-
-int Image::CountDifferent(const Image& other, int l, int t, int r, int b) const {
-  int n = 0;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x)
-      if (At(x, y) != other.At(x, y)) ++n;
-  return n;
-}
-
 // --- the host's connection ----------------------------------------------------------------
 
 HostDisplay::HostDisplay() : mDisplay(XOpenDisplay(nullptr)) {}

@@ -28,14 +28,6 @@ void Pump(std::chrono::milliseconds duration) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
-int Image::CountDifferent(const Image& other) const {
-  if (width != other.width || height != other.height) return width * height + 1;
-  int n = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    n += pixels[i] != other.pixels[i];
-  return n;
-}
-
 Image Capture(HWND window) {
   Image image;
   RECT r{};

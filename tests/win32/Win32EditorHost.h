@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Image.h"
+
 namespace win32test {
 
 constexpr int kWidth = 730;
@@ -20,12 +22,7 @@ constexpr int kHeight = 609;
 // Takes this thread's messages for the given time.
 void Pump(std::chrono::milliseconds duration);
 
-// Width by height pixels 0x00RRGGBB, rows top to bottom.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  int CountDifferent(const Image& other) const;
-};
+using testsupport::Image;
 
 // What window shows: its device context copied into a bitmap of ours.
 Image Capture(HWND window);

@@ -57,11 +57,7 @@ public:
   }
   Image Pixels() {
     Gui()->OnTimer();
-    Image image;
-    image.width = Gui()->Width();
-    image.height = Gui()->Height();
-    image.pixels = surfacetest::WholeSurfacePixels(Gui());
-    return image;
+    return surfacetest::SurfaceImage(Gui());
   }
 
 private:
