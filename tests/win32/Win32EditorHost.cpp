@@ -187,4 +187,13 @@ std::vector<HWND> Children(HWND parent) {
   return children;
 }
 
+void OpenEditorWindow(ModuleEditor& editor, HWND host, std::chrono::milliseconds pump,
+                      HWND* window) {
+  ASSERT_TRUE(editor.Open(host));
+  Pump(pump);
+  const std::vector<HWND> children = Children(host);
+  ASSERT_EQ(children.size(), 1u);
+  *window = children[0];
+}
+
 } // namespace win32test

@@ -53,4 +53,10 @@ HWND MakeHostWindow();
 
 std::vector<HWND> Children(HWND parent);
 
+// Opens editor in host, takes the thread's messages for the given time and sets *window to the
+// host's one child, the editor window. A fatal failure when the editor does not open or the host
+// has not exactly one child (ASSERT_NO_FATAL_FAILURE passes it on).
+void OpenEditorWindow(ModuleEditor& editor, HWND host, std::chrono::milliseconds pump,
+                      HWND* window);
+
 } // namespace win32test
