@@ -4,6 +4,7 @@
 
 #include "engine/Design.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/X87ControlWord.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +17,19 @@
 
 namespace {
 
-std::uint16_t ControlWord() {
-  std::uint16_t word;
-  __asm__ volatile("fnstcw %0" : "=m"(word));
-  return word;
-}
-
-void SetControlWord(std::uint16_t word) {
-  __asm__ volatile("fldcw %0" : : "m"(word));
-}
-
-// The x87 precision field: 24, 53 or 64 bits.
-constexpr std::uint16_t kPrecision24 = 0x0000;
-constexpr std::uint16_t kPrecision53 = 0x0200;
-constexpr std::uint16_t kPrecision64 = 0x0300;
+using testsupport::kX87Double;
+using testsupport::kX87Extended;
+using testsupport::kX87Single;
+using testsupport::SetX87ControlWord;
+using testsupport::SetX87Precision;
+using testsupport::X87ControlWord;
 
 // Runs f with the precision field set, and restores the old word.
 template <typename F> void AtPrecision(std::uint16_t precision, F f) {
-  const std::uint16_t saved = ControlWord();
-  SetControlWord(static_cast<std::uint16_t>((saved & ~0x0300) | precision));
+  const std::uint16_t saved = X87ControlWord();
+  SetX87Precision(precision);
   f();
-  SetControlWord(saved);
+  SetX87ControlWord(saved);
 }
 
 // Every function of the C library the plug-in calls, on arguments that show the x87 precision
@@ -69,16 +62,16 @@ void FillBank(EqualizerEngine& e) {
 
 TEST(X87Precision, LibraryFunctionsGiveTheSameBitsAtEveryPrecisionAndKeepTheCallersWord) {
   std::vector<double> reference;
-  AtPrecision(kPrecision64, [&] { reference = LibraryResults(); });
-  for (std::uint16_t precision : {kPrecision53, kPrecision24}) {
+  AtPrecision(kX87Extended, [&] { reference = LibraryResults(); });
+  for (std::uint16_t precision : {kX87Double, kX87Single}) {
     SCOPED_TRACE(precision);
     std::vector<double> results;
     std::uint16_t after = 0;
     std::uint16_t before = 0;
     AtPrecision(precision, [&] {
-      before = ControlWord();
+      before = X87ControlWord();
       results = LibraryResults();
-      after = ControlWord();
+      after = X87ControlWord();
     });
     EXPECT_EQ(after, before);
     ASSERT_EQ(results.size(), reference.size());
@@ -94,8 +87,8 @@ TEST(X87Precision, DesignGivesTheSameBitsUnderA53BitHostThread) {
   auto hosted = std::make_unique<EqualizerEngine>();
   FillBank(*reference);
   FillBank(*hosted);
-  AtPrecision(kPrecision64, [&] { DesignCoefficientsPlain(*reference); });
-  AtPrecision(kPrecision53, [&] { DesignCoefficientsPlain(*hosted); });
+  AtPrecision(kX87Extended, [&] { DesignCoefficientsPlain(*reference); });
+  AtPrecision(kX87Double, [&] { DesignCoefficientsPlain(*hosted); });
   EXPECT_EQ(FirstDifference(*reference, *hosted), "");
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Design.h"
 #include "engine/fast/DesignFast.h"
+#include "tests/support/X87ControlWord.h"
 
 #include <gtest/gtest.h>
 
@@ -261,25 +262,17 @@ TEST(FastDesignSequence, FreshEngineTrustsNothingInItsMemory) {
   }
 }
 
-// The x87 control word's precision field (bits 8-9) sets the precision of x87 results: where the
-// C library writes sin, cos and pow with x87 instructions (mingw-w64 does), it changes their
-// results. 64 bits is the default at a program's start on Linux and with mingw-w64; Windows starts
-// threads at 53 bits, and Direct3D used to switch its threads to 24.
-constexpr uint16_t kX87PrecisionBits = 0x0300;
-constexpr uint16_t kX87Extended = 0x0300, kX87Double = 0x0200, kX87Single = 0x0000;
+using testsupport::kX87Double;
+using testsupport::kX87Extended;
+using testsupport::kX87Single;
 // SSE control register bits the state sets beyond fesetround's rounding direction.
 constexpr unsigned int kSseFlushBits = 0x8040; // flush-to-zero, denormals-are-zero
 constexpr unsigned int kSseUpward = 0x4000;    // rounding upward, in this register alone
 
 #if defined(__i386__) || defined(__x86_64__)
-uint16_t X87ControlWord() {
-  uint16_t cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return cw;
-}
-void SetX87ControlWord(uint16_t cw) {
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-}
+using testsupport::SetX87ControlWord;
+using testsupport::SetX87Precision;
+using testsupport::X87ControlWord;
 #endif
 
 // Restores the floating-point control state of the thread when it goes out of scope.
@@ -339,8 +332,7 @@ TEST(FastDesignSequence, FollowsTheFloatingPointControlState) {
     if (s.sseBits != 0) continue;
 #endif
 #if defined(__i386__) || defined(__x86_64__)
-    SetX87ControlWord(
-        static_cast<uint16_t>((X87ControlWord() & ~kX87PrecisionBits) | s.x87Precision));
+    SetX87Precision(s.x87Precision);
 #else
     if (s.x87Precision != kX87Extended) continue;
 #endif

@@ -9,9 +9,9 @@
 
 namespace fileactionstest {
 
-// Presses the button of action (action::Help, Import, Save or Load). False when the editor has
-// no button for it.
-inline bool PressFileButton(IPlugEffect& plug, int action) {
+// The hot spot of action's button (action::Help, Import, Save or Load) in the editor's layout;
+// an empty rectangle when the editor has no button for it.
+inline IRECT FileButtonRect(int action) {
   struct Spot {
     int action, l, t, r, b;
   };
@@ -20,14 +20,20 @@ inline bool PressFileButton(IPlugEffect& plug, int action) {
                              {action::Save, 555, 54, 632, 75},
                              {action::Load, 640, 54, 717, 75}};
   for (const Spot& s : kSpots)
-    if (s.action == action) {
-      IMouseMod mod(true);
-      const int x = (s.l + s.r) / 2, y = (s.t + s.b) / 2;
-      plug.GetGUI()->OnMouseDown(x, y, &mod);
-      plug.GetGUI()->OnMouseUp(x, y, &mod);
-      return true;
-    }
-  return false;
+    if (s.action == action) return IRECT(s.l, s.t, s.r, s.b);
+  return IRECT();
+}
+
+// Presses the button of action (action::Help, Import, Save or Load). False when the editor has
+// no button for it.
+inline bool PressFileButton(IPlugEffect& plug, int action) {
+  const IRECT r = FileButtonRect(action);
+  if (r.Empty()) return false;
+  IMouseMod mod(true);
+  const int x = (r.L + r.R) / 2, y = (r.T + r.B) / 2;
+  plug.GetGUI()->OnMouseDown(x, y, &mod);
+  plug.GetGUI()->OnMouseUp(x, y, &mod);
+  return true;
 }
 
 } // namespace fileactionstest

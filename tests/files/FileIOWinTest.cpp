@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Environment.h"
+
 namespace fs = std::filesystem;
 using namespace tressel;
 
@@ -20,18 +22,15 @@ namespace {
 class FileIOWinTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char base[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, base), 0u);
-    dir_ = fs::path(base) / ("tressel-fileio-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    ASSERT_TRUE(fs::create_directories(dir_));
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
   }
+  // Read-only files would stay behind: the folder's removal needs them writable.
   void TearDown() override {
+    std::error_code ec;
+    if (dir_.empty() || !fs::exists(dir_, ec)) return;
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
       SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   static void Put(const std::string& path, const std::string& text) {
@@ -52,6 +51,7 @@ protected:
     return names;
   }
 
+  testsupport::TempFolder folder_;
   fs::path dir_;
 };
 

@@ -16,6 +16,7 @@
 #include "framework/igraphics/IGraphics.h"
 #include "framework/igraphics/ITextControl.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/SurfacePixels.h"
 
 namespace screenshot {
 
@@ -105,11 +106,7 @@ inline std::vector<std::uint32_t> BackgroundPixels(IGraphics* g) {
   const IBitmap b = g->LoadIBitmap(101, "resources/img/background.png");
   const LICE_Bitmap* pixels = b.mData ? b.mData->Pixels() : nullptr;
   if (!pixels) return {};
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < pixels->Height(); ++y)
-    for (int x = 0; x < pixels->Width(); ++x)
-      out.push_back(pixels->Bits()[y * pixels->RowSpan() + x] & 0xFFFFFFu);
-  return out;
+  return surfacetest::BitmapPixels(*pixels);
 }
 
 // Whether the picture (rows of width pixels) shows text in the area: some pixel of the

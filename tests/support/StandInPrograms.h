@@ -27,7 +27,6 @@ public:
   // Waits up to two seconds until program was called at least n times (for a program the
   // plug-in starts without waiting for it); returns the calls.
   std::vector<std::vector<std::string>> WaitForCalls(const std::string& program, size_t n) const;
-  const std::string& Folder() const { return mFolder.Path(); }
 
 private:
   TempFolder mFolder;

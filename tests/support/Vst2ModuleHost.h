@@ -3,7 +3,9 @@
 // function and talks to them through the effect record only. Every call the plug-in makes into
 // the host is recorded per instance.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +14,11 @@
 #include "framework/vst2/Vst2Opcodes.h"
 
 namespace vst2test {
+
+// Beyond every 32-bit value where IntPtr holds it (64-bit builds); IntPtr's largest value in
+// 32-bit ones.
+constexpr vst2::IntPtr kHugeIntPtr = static_cast<vst2::IntPtr>(
+    std::min<long long>(1LL << 40, std::numeric_limits<vst2::IntPtr>::max()));
 
 // One call of the plug-in into the host callback.
 struct HostCall {

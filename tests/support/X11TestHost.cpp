@@ -88,16 +88,6 @@ XServer::~XServer() {
     unsetenv("DISPLAY");
 }
 
-// --- images -------------------------------------------------------------------------------
-
-int Image::CountDifferent(const Image& other, int l, int t, int r, int b) const {
-  int n = 0;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x)
-      if (At(x, y) != other.At(x, y)) ++n;
-  return n;
-}
-
 // --- the host's connection ----------------------------------------------------------------
 
 HostDisplay::HostDisplay() : mDisplay(XOpenDisplay(nullptr)) {}
@@ -368,7 +358,6 @@ void RunLoopFrame::Run(std::chrono::milliseconds duration) {
     for (std::size_t i = 0; i < timers.size(); ++i) {
       if (timers[i].due > now) continue;
       timers[i].due = now + std::chrono::milliseconds(static_cast<long long>(timers[i].ms));
-      ++timerCalls;
       timers[i].handler->onTimer();
     }
     if (clock::now() >= end) return;
@@ -390,7 +379,6 @@ void RunLoopFrame::Run(std::chrono::milliseconds duration) {
       auto it = std::find_if(handlers.begin(), handlers.end(),
                              [&](const Registration& r) { return r.fd == p.fd; });
       if (it == handlers.end()) continue;
-      ++fdCalls;
       it->handler->onFDIsSet(p.fd);
     }
   }

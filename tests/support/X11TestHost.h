@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/vst3/abi/IPlugView.h"
+#include "tests/support/Image.h"
 #include "tests/support/Vst3ModuleHost.h"
 
 // Xlib's own header stays out of the tests (its macros meet ordinary names): its types as they
@@ -45,18 +46,8 @@ private:
   bool mHadDisplay = false;
 };
 
-// A window's pixels as 0x00RRGGBB words, row by row.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-  // Pixels that differ from other's inside the rectangle (both images at least that large).
-  int CountDifferent(const Image& other, int l, int t, int r, int b) const;
-};
+// A window's pixels.
+using testsupport::Image;
 
 // The host's own connection to the server.
 class HostDisplay {
@@ -120,15 +111,6 @@ public:
 
   // Serves readable descriptors and due timers for the given time.
   void Run(std::chrono::milliseconds duration);
-  // Runs until pred() is true or the time is over; returns pred().
-  template <class Pred> bool RunUntil(Pred pred, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() >= end) return pred();
-      Run(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
 
   struct Registration {
     vst3::IEventHandler* handler;
@@ -141,8 +123,6 @@ public:
   };
   std::vector<Registration> handlers;
   std::vector<Timer> timers;
-  int fdCalls = 0;
-  int timerCalls = 0;
   // The run loop's own references held by the view (a view that asked for the run loop and
   // released it again leaves 0).
   int RunLoopRefs() const { return mLoop.Refs(); }

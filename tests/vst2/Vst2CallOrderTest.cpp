@@ -18,11 +18,6 @@ using namespace vst2test;
 
 namespace {
 
-// Beyond every 32-bit value where IntPtr holds it (64-bit builds); IntPtr's largest value in
-// 32-bit ones.
-constexpr vst2::IntPtr kHugeIntPtr = static_cast<vst2::IntPtr>(
-    std::min<long long>(1LL << 40, std::numeric_limits<vst2::IntPtr>::max()));
-
 // One host step: a dispatcher call, or a processing call of `value` frames (opcode kProcess).
 constexpr vst2::Int32 kProcess = -1000;
 constexpr vst2::Int32 kGetChunkBank = -1001;

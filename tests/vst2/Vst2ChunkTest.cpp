@@ -22,11 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-// Beyond every 32-bit value where IntPtr holds it (64-bit builds); IntPtr's largest value in
-// 32-bit ones.
-constexpr vst2::IntPtr kHugeIntPtr = static_cast<vst2::IntPtr>(
-    std::min<long long>(1LL << 40, std::numeric_limits<vst2::IntPtr>::max()));
-
 constexpr std::int32_t kHeaderMagic = 0x70666674;
 constexpr std::int32_t kHeaderVersion = 0x00010000;
 constexpr unsigned kSeed = 0xc4u;

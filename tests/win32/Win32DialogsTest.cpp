@@ -24,6 +24,7 @@
 #include "framework/platform/IPlatform.h"
 #include "framework/platform/win32/KnownFolder.h"
 #include "tests/fileactions/FileButtons.h"
+#include "tests/support/Environment.h"
 
 namespace fs = std::filesystem;
 using fileactionstest::PressFileButton;
@@ -125,16 +126,10 @@ class Win32DialogsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     IPlatform::SetCurrent(nullptr); // the built-in platform: the real Win32 calls
-    char base[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, base), 0u);
-    mDir = fs::path(base) / ("tressel-dialogs-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(mDir);
-    ASSERT_TRUE(fs::create_directories(mDir));
+    ASSERT_FALSE(mFolder.Path().empty());
+    mDir = mFolder.Path();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(mDir, ignored);
-  }
+  testsupport::TempFolder mFolder;
   fs::path mDir;
 };
 

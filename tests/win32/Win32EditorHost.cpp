@@ -28,14 +28,6 @@ void Pump(std::chrono::milliseconds duration) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
-int Image::CountDifferent(const Image& other) const {
-  if (width != other.width || height != other.height) return width * height + 1;
-  int n = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    n += pixels[i] != other.pixels[i];
-  return n;
-}
-
 Image Capture(HWND window) {
   Image image;
   RECT r{};
@@ -193,6 +185,15 @@ std::vector<HWND> Children(HWND parent) {
   for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     children.push_back(c);
   return children;
+}
+
+void OpenEditorWindow(ModuleEditor& editor, HWND host, std::chrono::milliseconds pump,
+                      HWND* window) {
+  ASSERT_TRUE(editor.Open(host));
+  Pump(pump);
+  const std::vector<HWND> children = Children(host);
+  ASSERT_EQ(children.size(), 1u);
+  *window = children[0];
 }
 
 } // namespace win32test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Image.h"
+
 namespace win32test {
 
 constexpr int kWidth = 730;
@@ -20,12 +22,7 @@ constexpr int kHeight = 609;
 // Takes this thread's messages for the given time.
 void Pump(std::chrono::milliseconds duration);
 
-// Width by height pixels 0x00RRGGBB, rows top to bottom.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  int CountDifferent(const Image& other) const;
-};
+using testsupport::Image;
 
 // What window shows: its device context copied into a bitmap of ours.
 Image Capture(HWND window);
@@ -55,5 +52,11 @@ std::vector<ModuleEditor::EKind> ModuleKinds();
 HWND MakeHostWindow();
 
 std::vector<HWND> Children(HWND parent);
+
+// Opens editor in host, takes the thread's messages for the given time and sets *window to the
+// host's one child, the editor window. A fatal failure when the editor does not open or the host
+// has not exactly one child (ASSERT_NO_FATAL_FAILURE passes it on).
+void OpenEditorWindow(ModuleEditor& editor, HWND host, std::chrono::milliseconds pump,
+                      HWND* window);
 
 } // namespace win32test

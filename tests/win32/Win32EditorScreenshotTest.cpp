@@ -82,10 +82,8 @@ TEST_P(Win32EditorScreenshotTest, ShowsTheLinuxWindowsPixelsOutsideTheText) {
   ASSERT_NE(host, nullptr);
   std::unique_ptr<ModuleEditor> editor = ModuleEditor::Make(GetParam());
   ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(editor->Open(host));
-  Pump(50ms);
-  const std::vector<HWND> children = Children(host);
-  ASSERT_EQ(children.size(), 1u);
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenEditorWindow(*editor, host, 50ms, &window));
   ASSERT_TRUE(editor->LoadState(block));
 
   // Messages until the window shows the Linux pixels outside the text (two seconds at most).
@@ -93,7 +91,7 @@ TEST_P(Win32EditorScreenshotTest, ShowsTheLinuxWindowsPixelsOutsideTheText) {
   int outside = 0, inside = 0, maskedCount = 0;
   for (int round = 0; round < 100; ++round) {
     Pump(20ms);
-    shown = Capture(children[0]);
+    shown = Capture(window);
     ASSERT_EQ(shown.pixels.size(), other.pixels.size());
     outside = inside = maskedCount = 0;
     for (std::size_t i = 0; i < shown.pixels.size(); ++i) {

@@ -57,11 +57,7 @@ public:
   }
   Image Pixels() {
     Gui()->OnTimer();
-    Image image;
-    image.width = Gui()->Width();
-    image.height = Gui()->Height();
-    image.pixels = surfacetest::WholeSurfacePixels(Gui());
-    return image;
+    return surfacetest::SurfaceImage(Gui());
   }
 
 private:
@@ -78,11 +74,7 @@ protected:
     ASSERT_NE(host, nullptr);
     editor = ModuleEditor::Make(GetParam());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->Open(host));
-    Pump(50ms);
-    const std::vector<HWND> children = Children(host);
-    ASSERT_EQ(children.size(), 1u);
-    window = children[0];
+    ASSERT_NO_FATAL_FAILURE(OpenEditorWindow(*editor, host, 50ms, &window));
   }
   void TearDown() override {
     editor.reset();
@@ -150,11 +142,7 @@ TEST_P(Win32WindowTest, OpensAsAChildOfTheHostsWindowShowingTheEditorAndClosesAg
     editor->Close();
     Pump(20ms);
     EXPECT_TRUE(Children(host).empty());
-    ASSERT_TRUE(editor->Open(host));
-    Pump(20ms);
-    const std::vector<HWND> children = Children(host);
-    ASSERT_EQ(children.size(), 1u);
-    window = children[0];
+    ASSERT_NO_FATAL_FAILURE(OpenEditorWindow(*editor, host, 20ms, &window));
   }
 }
 
@@ -424,11 +412,7 @@ TEST_P(Win32WindowTest, ClosingTheEditorWithAFieldOpenCancelsIt) {
   Pump(100ms);
   EXPECT_FALSE(IsWindow(field));
   EXPECT_EQ(editor->Param(kGain), before);
-  ASSERT_TRUE(editor->Open(host));
-  Pump(50ms);
-  const std::vector<HWND> children = Children(host);
-  ASSERT_EQ(children.size(), 1u);
-  window = children[0];
+  ASSERT_NO_FATAL_FAILURE(OpenEditorWindow(*editor, host, 50ms, &window));
   Post(WM_LBUTTONDOWN, MK_LBUTTON, box.L + 5, box.T + 5);
   Post(WM_LBUTTONUP, 0, box.L + 5, box.T + 5);
   EXPECT_NE(EntryFieldIn(window), nullptr);

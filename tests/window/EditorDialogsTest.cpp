@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/fileactions/FileButtons.h"
 #include "tests/support/StandInPrograms.h"
 
 using namespace std::chrono_literals;
@@ -19,8 +20,10 @@ namespace {
 
 constexpr int kGain = 3;
 // The hot spots of the layout.
-const IRECT kHelp(555, 23, 603, 44), kImport(667, 23, 717, 44), kSave(555, 54, 632, 75),
-    kLoad(640, 54, 717, 75);
+const IRECT kHelp = fileactionstest::FileButtonRect(action::Help),
+            kImport = fileactionstest::FileButtonRect(action::Import),
+            kSave = fileactionstest::FileButtonRect(action::Save),
+            kLoad = fileactionstest::FileButtonRect(action::Load);
 
 bool Has(const Args& args, const std::string& arg) {
   return std::find(args.begin(), args.end(), arg) != args.end();

@@ -29,12 +29,7 @@ ReferenceEditor::~ReferenceEditor() {
 }
 
 x11test::Image ReferenceEditor::Pixels() {
-  IGraphics* g = mPlug->GetGUI();
-  x11test::Image image;
-  image.width = g->Width();
-  image.height = g->Height();
-  image.pixels = surfacetest::WholeSurfacePixels(g);
-  return image;
+  return surfacetest::SurfaceImage(mPlug->GetGUI());
 }
 
 bool ReferenceEditor::LoadState(const std::vector<std::uint8_t>& block) {
