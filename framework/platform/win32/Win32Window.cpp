@@ -24,16 +24,6 @@ std::mutex gClassMutex;
 int gWindows = 0;
 HINSTANCE gClassInstance = nullptr;
 
-HINSTANCE OurInstance() {
-  HINSTANCE instance = ModuleInstance();
-  if (instance) return instance;
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&OurInstance), &module);
-  return module;
-}
-
 // A class belongs to the module that registers it: two modules of the plug-in in one process
 // each have their own by this name.
 constexpr const char* kClassName = "OrvantaTresselEditorWindow";
@@ -65,7 +55,7 @@ DWORD AlignmentOf(const IText& style) {
 bool AcquireClass() {
   std::lock_guard<std::mutex> lock(gClassMutex);
   if (gWindows == 0) {
-    gClassInstance = OurInstance();
+    gClassInstance = ThisModule();
     WNDCLASSEXA c{};
     c.cbSize = sizeof(c);
     c.style = CS_DBLCLKS;
