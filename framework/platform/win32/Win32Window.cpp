@@ -89,6 +89,15 @@ IMouseMod ModifiersOf(WPARAM keys) {
   return mod;
 }
 
+// The modifiers of a press or release of one button (the left one, or else the right one): that
+// button alone, with the keys held.
+IMouseMod ButtonModifiers(WPARAM keys, bool left) {
+  IMouseMod mod = ModifiersOf(keys);
+  mod.L = left;
+  mod.R = !left;
+  return mod;
+}
+
 // A key event of the kind, with the modifiers held now.
 WindowKeyEvent KeyEvent(EWindowKey kind, char32_t c = 0) {
   WindowKeyEvent key;
@@ -264,9 +273,7 @@ void Win32Window::Press(int x, int y, WPARAM keys, bool left, bool isDouble) {
   }
   // Drags follow the pointer outside the window while the button is held.
   if (GetCapture() != mWindow) SetCapture(mWindow);
-  IMouseMod mod = ModifiersOf(keys);
-  mod.L = left;
-  mod.R = !left;
+  const IMouseMod mod = ButtonModifiers(keys, left);
   if (isDouble)
     mClient->OnWindowMouseDblClick(x, y, mod);
   else
@@ -276,9 +283,7 @@ void Win32Window::Press(int x, int y, WPARAM keys, bool left, bool isDouble) {
 void Win32Window::Release(int x, int y, WPARAM keys, bool left) {
   const WPARAM others = left ? MK_RBUTTON : MK_LBUTTON;
   if (!(keys & others) && GetCapture() == mWindow) ReleaseCapture();
-  IMouseMod mod = ModifiersOf(keys);
-  mod.L = left;
-  mod.R = !left;
+  const IMouseMod mod = ButtonModifiers(keys, left);
   mClient->OnWindowMouseUp(x, y, mod);
 }
 
