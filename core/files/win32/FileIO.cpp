@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -82,7 +81,7 @@ void RemoveStaleTemps(const std::string& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (std::strlen(found.cFileName) != sizeof(kSaveTempPrefix) - 1 + 6) continue;
+    if (!IsSaveTempName(found.cFileName)) continue;
     const HANDLE stale = CreateFileA((folder + found.cFileName).c_str(), DELETE, 0, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
