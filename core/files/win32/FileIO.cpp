@@ -160,7 +160,10 @@ const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size
   const std::string folder = FolderOf(path);
   if (created || !single) {
     // Nothing to keep (a new file) or other names that must show the new bytes too: in place.
-    if (WriteInPlace(target.Get(), bytes, length)) return nullptr;
+    if (WriteInPlace(target.Get(), bytes, length)) {
+      RemoveStaleTemps(folder);
+      return nullptr;
+    }
     if (created) {
       target.Close();
       DeleteFileA(path);
@@ -174,7 +177,9 @@ const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size
     // A full disk would fail the bytes in place too, after the old file was emptied.
     const DWORD error = GetLastError();
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return kMsgSaveWriteError;
-    return WriteInPlace(target.Get(), bytes, length) ? nullptr : kMsgSaveWriteError;
+    if (!WriteInPlace(target.Get(), bytes, length)) return kMsgSaveWriteError;
+    RemoveStaleTemps(folder);
+    return nullptr;
   }
   const bool written = WriteAll(tempFile.Get(), bytes, length) && FlushFileBuffers(tempFile.Get());
   tempFile.Close();
