@@ -1,22 +1,12 @@
 #include "core/UserFolder.h"
 
-#include <cstring>
-
 #include <sys/stat.h>
 
 namespace tressel {
 
 const char* const kUserFolderMissingNotice = nullptr;
-
-bool FormUserFolderPath(const std::string& documentsFolder, char* out, std::size_t outSize) {
-  if (!out || outSize == 0) return false;
-  out[0] = '\0';
-  if (documentsFolder.empty()) return false;
-  const std::string path = documentsFolder + "/" + kUserFolderName;
-  if (path.size() + 1 > outSize) return false;
-  std::memcpy(out, path.c_str(), path.size() + 1);
-  return true;
-}
+const char* const kUserFolderSeparator = "/";
+const char* const kUserFolderPathEnd = "";
 
 void CreateUserFolder(const char* path) {
   if (!path || !path[0]) return;

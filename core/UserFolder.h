@@ -14,6 +14,11 @@ inline constexpr const char* kUserFolderName = "Orvanta Tressel";
 // stays empty); null where the system shows none.
 extern const char* const kUserFolderMissingNotice;
 
+// What stands between the documents folder and kUserFolderName in the path ("/"; Windows: "\\"),
+// and what follows the name ("", Windows: "\\").
+extern const char* const kUserFolderSeparator;
+extern const char* const kUserFolderPathEnd;
+
 // documentsFolder + "/Orvanta Tressel" (Windows: + "\\Orvanta Tressel\\"), written into out
 // (outSize bytes, terminated). When the documents folder is unknown (empty), or the path would
 // not fit in outSize - 1 characters, out becomes empty and false is returned. Any thread.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -82,11 +81,6 @@ std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool IsSaveTempName(const char* name) {
-  const std::size_t prefix = sizeof(kSaveTempPrefix) - 1;
-  return std::strncmp(name, kSaveTempPrefix, prefix) == 0 && std::strlen(name) == prefix + 6;
 }
 
 // Removes the temporary files that killed saves left in the folder (by any instance). A save holds

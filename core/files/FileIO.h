@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tressel {
@@ -22,6 +23,12 @@ const char* ReadWholeFile(const char* path, std::vector<uint8_t>& out,
 // Names of the temporary files a save makes beside its target: this prefix and six characters.
 // Hidden, and short, so that any name the file system takes can be saved to.
 inline constexpr char kSaveTempPrefix[] = ".tressel-save-";
+
+// True for a file name (no folder) a save's temporary file may have.
+inline bool IsSaveTempName(const char* name) {
+  const std::size_t prefix = sizeof(kSaveTempPrefix) - 1;
+  return std::strncmp(name, kSaveTempPrefix, prefix) == 0 && std::strlen(name) == prefix + 6;
+}
 
 // Writes `length` bytes to the file at `path` as opening it for writing and writing would, but
 // without putting an existing file at risk:

@@ -156,11 +156,6 @@ FreeTypeHolder& FreeType() {
 
 } // namespace
 
-std::mutex& FontLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 std::string ResolveFontFile(const char* name, int weight) {
   // Cached per (family, weight): fontconfig matching is slow and its answer does not change
   // while the process runs.

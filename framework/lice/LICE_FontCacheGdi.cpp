@@ -127,11 +127,6 @@ GdiFace* Face(const char* name, int weight, int size) {
 
 } // namespace
 
-std::mutex& FontLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 std::string ResolveFontFile(const char* name, int weight) {
   const GdiFace* face = Face(name, weight, 12);
   return face ? face->FaceName() : std::string();

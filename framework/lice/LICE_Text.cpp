@@ -6,10 +6,21 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 using lice_detail::BlendPixel;
 using lice_detail::ScaleWeight;
+
+namespace lice_detail {
+
+// One lock for the text calls here and either font cache form.
+std::mutex& FontLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+} // namespace lice_detail
 
 namespace {
 

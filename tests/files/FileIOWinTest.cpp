@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,11 @@ TEST_F(FileIOWinTest, RemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes) 
   CloseHandle(open);
   EXPECT_FALSE(fs::exists(Path(stale.c_str())));
   EXPECT_TRUE(fs::exists(Path(running.c_str())));
+  // That save ended without its rename; a new file, written in place, clears its leftover too.
+  EXPECT_EQ(Write(Path("New.hdp"), "new"), nullptr);
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"New.hdp", "Warm.hdp"}));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -82,7 +81,7 @@ void RemoveStaleTemps(const std::string& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (std::strlen(found.cFileName) != sizeof(kSaveTempPrefix) - 1 + 6) continue;
+    if (!IsSaveTempName(found.cFileName)) continue;
     const HANDLE stale = CreateFileA((folder + found.cFileName).c_str(), DELETE, 0, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
@@ -161,7 +160,10 @@ const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size
   const std::string folder = FolderOf(path);
   if (created || !single) {
     // Nothing to keep (a new file) or other names that must show the new bytes too: in place.
-    if (WriteInPlace(target.Get(), bytes, length)) return nullptr;
+    if (WriteInPlace(target.Get(), bytes, length)) {
+      RemoveStaleTemps(folder);
+      return nullptr;
+    }
     if (created) {
       target.Close();
       DeleteFileA(path);
@@ -175,7 +177,9 @@ const char* WriteFileReplacing(const char* path, const uint8_t* bytes, std::size
     // A full disk would fail the bytes in place too, after the old file was emptied.
     const DWORD error = GetLastError();
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return kMsgSaveWriteError;
-    return WriteInPlace(target.Get(), bytes, length) ? nullptr : kMsgSaveWriteError;
+    if (!WriteInPlace(target.Get(), bytes, length)) return kMsgSaveWriteError;
+    RemoveStaleTemps(folder);
+    return nullptr;
   }
   const bool written = WriteAll(tempFile.Get(), bytes, length) && FlushFileBuffers(tempFile.Get());
   tempFile.Close();

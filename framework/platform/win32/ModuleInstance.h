@@ -11,8 +11,11 @@ void SetModuleInstance(HINSTANCE instance);
 // The module's handle; null until set.
 HINSTANCE ModuleInstance();
 
-// The bytes of resource id of the type ("PNG", "BIN") in the module: the one ModuleInstance()
-// names once set, else the module that holds this code (the DLL, or the program: resources are
-// also looked up while the module is being loaded). They stay valid while the module is loaded.
-// False when there is no such resource. Any thread.
+// The module the plug-in's resources and window class belong to: the one ModuleInstance() names
+// once set, else the module that holds this code (the DLL, or the program: resources are also
+// looked up while the module is being loaded). Null only when neither can be had. Any thread.
+HMODULE ThisModule();
+
+// The bytes of resource id of the type ("PNG", "BIN") in ThisModule(). They stay valid while the
+// module is loaded. False when there is no such resource. Any thread.
 bool ModuleResource(int id, const char* type, const unsigned char** data, std::size_t* size);

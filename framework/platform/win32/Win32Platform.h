@@ -1,9 +1,8 @@
 // The built-in platform of a Windows plug-in module: notices are message boxes with no owner
 // window, file prompts the common save and open dialogs, documents open through the shell, the
 // documents folder is the user's known folder. The editor window is a child of the host's window
-// (Win32Window.h), where the surface draws its own text field; text entries the platform is asked
-// for answer as cancelled. Editor thread, except DocumentsFolder (any
-// thread).
+// (Win32Window.h) and opens its own edit control for text entries; text entries the platform
+// itself is asked for answer as cancelled. Editor thread, except DocumentsFolder (any thread).
 #pragma once
 
 #include "framework/platform/IPlatform.h"

@@ -24,16 +24,6 @@ std::mutex gClassMutex;
 int gWindows = 0;
 HINSTANCE gClassInstance = nullptr;
 
-HINSTANCE OurInstance() {
-  HINSTANCE instance = ModuleInstance();
-  if (instance) return instance;
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&OurInstance), &module);
-  return module;
-}
-
 // A class belongs to the module that registers it: two modules of the plug-in in one process
 // each have their own by this name.
 constexpr const char* kClassName = "OrvantaTresselEditorWindow";
@@ -65,7 +55,7 @@ DWORD AlignmentOf(const IText& style) {
 bool AcquireClass() {
   std::lock_guard<std::mutex> lock(gClassMutex);
   if (gWindows == 0) {
-    gClassInstance = OurInstance();
+    gClassInstance = ThisModule();
     WNDCLASSEXA c{};
     c.cbSize = sizeof(c);
     c.style = CS_DBLCLKS;
@@ -96,6 +86,15 @@ IMouseMod ModifiersOf(WPARAM keys) {
   mod.S = (keys & MK_SHIFT) != 0;
   mod.C = (keys & MK_CONTROL) != 0;
   mod.A = AltHeld();
+  return mod;
+}
+
+// The modifiers of a press or release of one button (the left one, or else the right one): that
+// button alone, with the keys held.
+IMouseMod ButtonModifiers(WPARAM keys, bool left) {
+  IMouseMod mod = ModifiersOf(keys);
+  mod.L = left;
+  mod.R = !left;
   return mod;
 }
 
@@ -274,9 +273,7 @@ void Win32Window::Press(int x, int y, WPARAM keys, bool left, bool isDouble) {
   }
   // Drags follow the pointer outside the window while the button is held.
   if (GetCapture() != mWindow) SetCapture(mWindow);
-  IMouseMod mod = ModifiersOf(keys);
-  mod.L = left;
-  mod.R = !left;
+  const IMouseMod mod = ButtonModifiers(keys, left);
   if (isDouble)
     mClient->OnWindowMouseDblClick(x, y, mod);
   else
@@ -286,9 +283,7 @@ void Win32Window::Press(int x, int y, WPARAM keys, bool left, bool isDouble) {
 void Win32Window::Release(int x, int y, WPARAM keys, bool left) {
   const WPARAM others = left ? MK_RBUTTON : MK_LBUTTON;
   if (!(keys & others) && GetCapture() == mWindow) ReleaseCapture();
-  IMouseMod mod = ModifiersOf(keys);
-  mod.L = left;
-  mod.R = !left;
+  const IMouseMod mod = ButtonModifiers(keys, left);
   mClient->OnWindowMouseUp(x, y, mod);
 }
 
