@@ -34,7 +34,6 @@ enum class EWindowKey : int {
   kRight,
   kHome,
   kEnd,
-  kTab,
 };
 
 // One key press or release.

@@ -581,9 +581,6 @@ void X11Window::OnKey(XKeyEvent& e, bool down) {
   case XK_KP_End:
     key.mKey = EWindowKey::kEnd;
     break;
-  case XK_Tab:
-    key.mKey = EWindowKey::kTab;
-    break;
   default:
     if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) {
       key.mChar = static_cast<char32_t>(sym); // Latin-1 key symbols are their characters
