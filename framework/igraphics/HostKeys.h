@@ -8,8 +8,8 @@
 namespace hostkeys {
 
 // Virtual-key codes (stored by nobody; the interfaces' own numbers).
-inline constexpr int kBackspace = 1, kTab = 2, kReturn = 4, kEscape = 6, kSpace = 7, kEnd = 9,
-                     kHome = 10, kLeft = 11, kRight = 13, kEnter = 19, kDelete = 22, kNumpad0 = 24,
+inline constexpr int kBackspace = 1, kReturn = 4, kEscape = 6, kSpace = 7, kEnd = 9, kHome = 10,
+                     kLeft = 11, kRight = 13, kEnter = 19, kDelete = 22, kNumpad0 = 24,
                      kNumpad9 = 33, kAdd = 35, kSubtract = 37, kDecimal = 38;
 // Modifier bits.
 inline constexpr int kShift = 1, kAlt = 2, kControl = 8;
@@ -27,9 +27,6 @@ inline WindowKeyEvent FromHost(char32_t character, int virtualKey, int modifiers
   switch (virtualKey) {
   case kBackspace:
     key.mKey = EWindowKey::kBackspace;
-    break;
-  case kTab:
-    key.mKey = EWindowKey::kTab;
     break;
   case kReturn:
   case kEnter:

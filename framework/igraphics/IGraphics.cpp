@@ -70,9 +70,10 @@ LICE_SysBitmap& IGraphics::Surface() const {
 
 IGraphics::~IGraphics() {
   mField.reset();
+  // The window's own field goes with the window.
+  if (mWindow && mTextEntryHost == mWindow.get()) mTextEntryHost = nullptr;
   mWindow.reset();
-  if (mTextEntryControl && mTextEntryPlatform && !mCommittedText)
-    mTextEntryPlatform->CloseTextEntry(this);
+  if (mTextEntryControl && mTextEntryHost && !mCommittedText) mTextEntryHost->CloseTextEntry(this);
   mTextEntryControl = nullptr;
   while (!mControls.empty()) {
     IControl* c = mControls.back();
@@ -391,11 +392,13 @@ bool IGraphics::OpenWindow(std::uintptr_t parent) {
 void IGraphics::CloseWindow() {
   if (mField) EndField(false);
   // The window's own field goes with it, as a cancel; a text it committed is still handed over.
-  if (mTextEntryInWindow && !mCommittedText) {
-    if (mWindow) mWindow->CloseTextEntry(this);
-    mTextEntryControl = nullptr;
+  if (mWindow && mTextEntryHost == mWindow.get()) {
+    if (!mCommittedText) {
+      mWindow->CloseTextEntry(this);
+      mTextEntryControl = nullptr;
+    }
+    mTextEntryHost = nullptr;
   }
-  mTextEntryInWindow = false;
   mWindow.reset();
 }
 
@@ -506,13 +509,11 @@ void IGraphics::CreateTextEntry(IControl* pControl, const IText& text, const IRE
     mWindow->TakeKeyboard(true);
     return;
   }
-  if (mWindow) {
-    mTextEntryInWindow = true;
-    mWindow->OpenTextEntry(this, request);
-    return;
-  }
-  mTextEntryPlatform = IPlatform::Current();
-  mTextEntryPlatform->OpenTextEntry(this, request);
+  if (mWindow)
+    mTextEntryHost = mWindow.get();
+  else
+    mTextEntryHost = IPlatform::Current();
+  mTextEntryHost->OpenTextEntry(this, request);
 }
 
 void IGraphics::OnTextEntryCommitted(const char* text) {
@@ -523,8 +524,7 @@ void IGraphics::OnTextEntryCommitted(const char* text) {
 void IGraphics::OnTextEntryCancelled() {
   if (mCommittedText) return;
   mTextEntryControl = nullptr;
-  mTextEntryPlatform = nullptr;
-  mTextEntryInWindow = false;
+  mTextEntryHost = nullptr;
 }
 
 void IGraphics::DeliverTextEntry() {
@@ -533,8 +533,7 @@ void IGraphics::DeliverTextEntry() {
   const std::string text = std::move(*mCommittedText);
   mCommittedText.reset();
   mTextEntryControl = nullptr;
-  mTextEntryPlatform = nullptr;
-  mTextEntryInWindow = false;
+  mTextEntryHost = nullptr;
   c->TextFromTextEntry(text.c_str());
 }
 

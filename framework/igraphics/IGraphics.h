@@ -249,7 +249,7 @@ private:
   IRECT mFieldArea;
 
   IControl* mTextEntryControl = nullptr;
-  IPlatform* mTextEntryPlatform = nullptr;
-  bool mTextEntryInWindow = false; // the open entry is the window's own field
+  // Who opened the entry of mTextEntryControl: the platform, or the window (its own field).
+  ITextEntryHost* mTextEntryHost = nullptr;
   std::optional<std::string> mCommittedText;
 };

@@ -14,7 +14,7 @@
 // Kind of a notice. Stored values.
 enum class ENoticeKind : int { kInfo = 0, kError = 1 };
 
-class IPlatform {
+class IPlatform : public ITextEntryHost {
 public:
   virtual ~IPlatform() = default;
 
@@ -28,11 +28,8 @@ public:
   virtual std::string PromptForFile(EFileAction action, const char* extension,
                                     const char* folder) = 0;
 
-  // Opens a text entry for receiver; the answer comes later through the receiver. The editor
-  // surface keeps at most one entry open. Editor thread.
-  virtual void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) = 0;
-  // Closes the entry of receiver, if one is open, without calling it. Editor thread.
-  virtual void CloseTextEntry(ITextEntryReceiver* receiver) = 0;
+  // OpenTextEntry and CloseTextEntry (ITextEntryHost): the platform's own entry, opened where
+  // the editor has no window. The editor surface keeps at most one entry open.
 
   // Shows the local document at path (absolute) in the web browser. Returns true when the
   // document was handed to the browser service. Editor thread.

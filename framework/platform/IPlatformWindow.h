@@ -34,7 +34,6 @@ enum class EWindowKey : int {
   kRight,
   kHome,
   kEnd,
-  kTab,
 };
 
 // One key press or release.
@@ -63,6 +62,17 @@ public:
   virtual void OnTextEntryCancelled() = 0;
 };
 
+// Where a text entry opens and closes: the platform (a field or prompt of its own) or the
+// editor's window (its own field over the window). Editor thread.
+class ITextEntryHost {
+public:
+  virtual ~ITextEntryHost() = default;
+  // Opens a text entry for receiver; the answer comes later through the receiver.
+  virtual void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) = 0;
+  // Closes the entry of receiver, if one is open, without calling it.
+  virtual void CloseTextEntry(ITextEntryReceiver* receiver) = 0;
+};
+
 // What a window shows and whom it tells. The surface implements it. Positions are in window
 // pixels, which are editor pixels; a drag may lie outside the window.
 class IWindowClient {
@@ -85,7 +95,7 @@ public:
   virtual void OnWindowTimer() = 0;
 };
 
-class IPlatformWindow {
+class IPlatformWindow : public ITextEntryHost {
 public:
   // Destroys the window (the host's parent stays).
   virtual ~IPlatformWindow() = default;
@@ -98,12 +108,10 @@ public:
   // True when the form has a text field of its own (OpenTextEntry then opens it over the
   // window); false when the client draws its own field over its pixels.
   virtual bool HasTextEntry() const = 0;
-  // Opens the form's text field for receiver over the request's rectangle, as
-  // IPlatform::OpenTextEntry does; the outcome comes on a later tick of the window's timer, or
-  // at once as a cancel where no field can open. Only where HasTextEntry.
-  virtual void OpenTextEntry(ITextEntryReceiver* receiver, const TextEntryRequest& request) = 0;
-  // Closes the field of receiver, if one is open, without calling it.
-  virtual void CloseTextEntry(ITextEntryReceiver* receiver) = 0;
+  // OpenTextEntry (ITextEntryHost) opens the form's text field for receiver over the request's
+  // rectangle, as IPlatform::OpenTextEntry does; the outcome comes on a later tick of the
+  // window's timer, or at once as a cancel where no field can open. Only where HasTextEntry.
+  // CloseTextEntry closes the field of receiver, if one is open, without calling it.
   // Takes the keyboard (true) for the window, or gives it back to where it was (false).
   virtual void TakeKeyboard(bool take) = 0;
   // A file descriptor that becomes readable when events wait for ProcessEvents (for a host's

@@ -155,7 +155,7 @@ vst2::IntPtr IPlugVST::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::Int
     // index: the character, value: the virtual-key code, opt: the modifier bits. Used only
     // while the editor's text entry is open (1: taken; 0: the host's to use).
     IGraphics* gui = GetGUI();
-    if (!gui || !gui->WindowIsOpen() || !(opt >= 0.0f && opt < 256.0f)) return 0;
+    if (!gui || !(opt >= 0.0f && opt < 256.0f)) return 0;
     const bool down = opcode == vst2::effEditKeyDown;
     const WindowKeyEvent key = hostkeys::FromHost(
         index > 0 ? static_cast<char32_t>(index) : 0,

@@ -112,6 +112,32 @@ TEST_P(EditorInputTest, DraggingTheGainFaderFollowsThePointerOutsideTheWindow) {
   EXPECT_GT(host->Capture(window).CountDifferent(before, plot.L, plot.T, plot.R, plot.B), 100);
 }
 
+// Two drags on two faders, all queued before the editor serves any of it: each fader ends where
+// its own drag left it (a run of motions is merged only up to the release that ends it).
+TEST_P(EditorInputTest, TwoDragsQueuedTogetherEachMoveTheirOwnFader) {
+  const IRECT gain = reference->RectOf(kGain);
+  const IRECT width = reference->RectOf(kWidthParam);
+  const int gy = (gain.T + gain.B) / 2, wy = (width.T + width.B) / 2;
+  editor->Pump(30ms);
+  host->MoveTo(window, gain.L + 60, gy);
+  host->Press(kLeft);
+  host->MoveTo(window, gain.L + 200, gy);
+  host->Release(kLeft);
+  host->MoveTo(window, width.L + 20, wy);
+  host->Press(kLeft);
+  host->MoveTo(window, width.L + 40, wy);
+  host->Release(kLeft);
+  RefDown(gain.L + 60, gy);
+  RefDrag(gain.L + 200, gy);
+  RefUp(gain.L + 200, gy);
+  RefDown(width.L + 20, wy);
+  RefDrag(width.L + 40, wy);
+  RefUp(width.L + 40, wy);
+  ExpectParam(kGain, reference->Param(kGain));
+  ExpectParam(kWidthParam, reference->Param(kWidthParam));
+  EXPECT_TRUE(ShowsTheReference());
+}
+
 TEST_P(EditorInputTest, WheelNotchesMoveTheWidthFaderFinerWithShiftOrCtrl) {
   const IRECT fader = reference->RectOf(kWidthParam);
   const int x = (fader.L + fader.R) / 2, y = (fader.T + fader.B) / 2;

@@ -8,11 +8,60 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 extern char** environ;
 
 namespace desktop {
 
 namespace {
+
+enum class ETool { kNone, kZenity, kKdialog };
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The full path of program on PATH, or empty.
+std::string FindOnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (!program || !*program || !path) return std::string();
+  std::string dirs(path);
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(start, end - start);
+    // An empty entry is the current folder, which a plug-in has no business running from.
+    if (!dir.empty() && dir[0] == '/') {
+      const std::string candidate = dir + "/" + program;
+      if (IsRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    start = end + 1;
+  }
+  return std::string();
+}
+
+// The dialog program found first on PATH (zenity, else kdialog) and its full path.
+struct DialogTool {
+  ETool kind = ETool::kNone;
+  std::string path;
+};
+
+DialogTool FindDialogTool() {
+  for (const ETool kind : {ETool::kZenity, ETool::kKdialog}) {
+    std::string path = FindOnPath(kind == ETool::kZenity ? "zenity" : "kdialog");
+    if (!path.empty()) return {kind, std::move(path)};
+  }
+  return {};
+}
 
 struct PromptKind {
   const char* title;
@@ -31,9 +80,10 @@ struct Outcome {
   std::string out;
 };
 
-Outcome Run(const std::vector<std::string>& args) {
+// Runs the dialog program (args[0] is its name, the vector its argument vector).
+Outcome Run(const DialogTool& tool, const std::vector<std::string>& args) {
   Outcome outcome;
-  const std::string program = FindOnPath(args.at(0).c_str());
+  const std::string& program = tool.path;
   if (program.empty()) return outcome;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return outcome;
@@ -80,66 +130,45 @@ std::string FirstLine(const std::string& out) {
   return end == std::string::npos ? out : out.substr(0, end);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Makes a zenity dialog modal to the editor window owner (0: none); its last arguments.
+void AddZenityOwner(std::vector<std::string>& args, std::uintptr_t owner) {
+  if (!owner) return;
+  args.push_back("--modal");
+  args.push_back("--attach=" + std::to_string(owner));
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
+// The first arguments of every kdialog dialog: its title and the editor window it is modal to
+// (0: none).
+std::vector<std::string> KdialogHead(const std::string& title, std::uintptr_t owner) {
+  std::vector<std::string> args = {"kdialog", "--title", title};
+  if (owner) {
+    args.push_back("--attach");
+    args.push_back(std::to_string(owner));
+  }
+  return args;
 }
 
 // Asks whether an existing file may be replaced.
-bool ConfirmReplace(ETool tool, const char* title, const std::string& path, std::uintptr_t owner) {
+bool ConfirmReplace(const DialogTool& tool, const char* title, const std::string& path,
+                    std::uintptr_t owner) {
   const std::string text = path + " already exists. Do you want to replace it?";
   std::vector<std::string> args;
-  if (tool == ETool::kZenity) {
+  if (tool.kind == ETool::kZenity) {
     args = {"zenity", "--question", std::string("--title=") + title, "--text=" + text,
             "--no-markup"};
-    if (owner) {
-      args.push_back("--modal");
-      args.push_back("--attach=" + std::to_string(owner));
-    }
+    AddZenityOwner(args, owner);
   } else {
-    args = {"kdialog", "--title", title};
-    if (owner) {
-      args.push_back("--attach");
-      args.push_back(std::to_string(owner));
-    }
+    args = KdialogHead(title, owner);
     args.push_back("--warningyesno");
     args.push_back(text);
   }
-  return Run(args).status == 0;
+  return Run(tool, args).status == 0;
 }
 
-} // namespace
-
-std::string FindOnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (!program || !*program || !path) return std::string();
-  std::string dirs(path);
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = dirs.substr(start, end - start);
-    // An empty entry is the current folder, which a plug-in has no business running from.
-    if (!dir.empty() && dir[0] == '/') {
-      const std::string candidate = dir + "/" + program;
-      if (IsRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    start = end + 1;
-  }
-  return std::string();
-}
-
-ETool FindDialogTool() {
-  if (!FindOnPath("zenity").empty()) return ETool::kZenity;
-  if (!FindOnPath("kdialog").empty()) return ETool::kKdialog;
-  return ETool::kNone;
-}
-
+// The argument vectors (program name first) of a notice and of a file prompt; owner is the
+// editor window the dialog is modal to (0: none). For a file prompt the title and the filter
+// follow from the action and the extension: "Save Preset" / "Load Preset" with "HDP file"
+// *.hdp, "Import" with "TXT file" *.txt.
 std::vector<std::string> NoticeArguments(ETool tool, const char* title, const char* text,
                                          ENoticeKind kind, std::uintptr_t owner) {
   const std::string t = title ? title : "";
@@ -149,17 +178,10 @@ std::vector<std::string> NoticeArguments(ETool tool, const char* title, const ch
     std::vector<std::string> args = {"zenity",        error ? "--error" : "--info",
                                      "--title=" + t,  "--text=" + body,
                                      "--ok-label=OK", "--no-markup"};
-    if (owner) {
-      args.push_back("--modal");
-      args.push_back("--attach=" + std::to_string(owner));
-    }
+    AddZenityOwner(args, owner);
     return args;
   }
-  std::vector<std::string> args = {"kdialog", "--title", t};
-  if (owner) {
-    args.push_back("--attach");
-    args.push_back(std::to_string(owner));
-  }
+  std::vector<std::string> args = KdialogHead(t, owner);
   args.push_back(error ? "--error" : "--msgbox");
   args.push_back(body);
   return args;
@@ -180,34 +202,30 @@ std::vector<std::string> FilePromptArguments(ETool tool, EFileAction action,
     args.push_back(std::string("--title=") + kind.title);
     if (!start.empty()) args.push_back("--filename=" + start);
     args.push_back(std::string("--file-filter=") + kind.filterName + " | " + pattern);
-    if (owner) {
-      args.push_back("--modal");
-      args.push_back("--attach=" + std::to_string(owner));
-    }
+    AddZenityOwner(args, owner);
     return args;
   }
-  std::vector<std::string> args = {"kdialog", "--title", kind.title};
-  if (owner) {
-    args.push_back("--attach");
-    args.push_back(std::to_string(owner));
-  }
+  std::vector<std::string> args = KdialogHead(kind.title, owner);
   args.push_back(action == kFileSave ? "--getsavefilename" : "--getopenfilename");
   args.push_back(start.empty() ? "." : start);
   args.push_back(pattern + "|" + kind.filterName);
   return args;
 }
 
+} // namespace
+
 bool ShowNotice(const char* title, const char* text, ENoticeKind kind, std::uintptr_t owner) {
-  const ETool tool = FindDialogTool();
-  if (tool == ETool::kNone) return false;
-  return Run(NoticeArguments(tool, title, text, kind, owner)).status >= 0;
+  const DialogTool tool = FindDialogTool();
+  if (tool.kind == ETool::kNone) return false;
+  return Run(tool, NoticeArguments(tool.kind, title, text, kind, owner)).status >= 0;
 }
 
 std::string PromptForFile(EFileAction action, const std::string& extension,
                           const std::string& folder, std::uintptr_t owner) {
-  const ETool tool = FindDialogTool();
-  if (tool == ETool::kNone) return std::string();
-  const Outcome answer = Run(FilePromptArguments(tool, action, extension, folder, owner));
+  const DialogTool tool = FindDialogTool();
+  if (tool.kind == ETool::kNone) return std::string();
+  const Outcome answer =
+      Run(tool, FilePromptArguments(tool.kind, action, extension, folder, owner));
   std::string path = FirstLine(answer.out);
   if (answer.status != 0 || path.empty() || path[0] != '/') return std::string();
   if (action == kFileOpen) return IsRegularFile(path) ? path : std::string();

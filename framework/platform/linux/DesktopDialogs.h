@@ -10,26 +10,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace desktop {
-
-enum class ETool { kNone, kZenity, kKdialog };
-
-// The dialog program found first on PATH: zenity, else kdialog.
-ETool FindDialogTool();
-// The full path of program on PATH, or empty.
-std::string FindOnPath(const char* program);
-
-// The argument vectors (program name first) of a notice and of a file prompt; owner is the
-// editor window the dialog is modal to (0: none). For a file prompt the title and the filter
-// follow from the action and the extension: "Save Preset" / "Load Preset" with "HDP file"
-// *.hdp, "Import" with "TXT file" *.txt.
-std::vector<std::string> NoticeArguments(ETool tool, const char* title, const char* text,
-                                         ENoticeKind kind, std::uintptr_t owner);
-std::vector<std::string> FilePromptArguments(ETool tool, EFileAction action,
-                                             const std::string& extension,
-                                             const std::string& folder, std::uintptr_t owner);
 
 // A notice through the desktop's dialog; false when no dialog program could show it.
 bool ShowNotice(const char* title, const char* text, ENoticeKind kind, std::uintptr_t owner);

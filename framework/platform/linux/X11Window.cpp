@@ -466,8 +466,13 @@ void X11Window::Handle(XEvent& event) {
     OnButtonRelease(event.xbutton);
     break;
   case MotionNotify: {
-    // Only the newest position of a run of motions matters.
-    while (XCheckTypedWindowEvent(mDisplay, mWindow, MotionNotify, &event)) {
+    // Only the newest position of a run of motions matters: the run is the window's motions
+    // queued right behind this one, up to any other event (a release ends a drag there).
+    while (XPending(mDisplay) > 0) {
+      XEvent next;
+      XPeekEvent(mDisplay, &next);
+      if (next.type != MotionNotify || next.xmotion.window != mWindow) break;
+      XNextEvent(mDisplay, &event);
     }
     const XMotionEvent& e = event.xmotion;
     if (e.state & (Button1Mask | Button3Mask))
@@ -575,9 +580,6 @@ void X11Window::OnKey(XKeyEvent& e, bool down) {
   case XK_End:
   case XK_KP_End:
     key.mKey = EWindowKey::kEnd;
-    break;
-  case XK_Tab:
-    key.mKey = EWindowKey::kTab;
     break;
   default:
     if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) {

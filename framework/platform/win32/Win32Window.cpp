@@ -127,8 +127,6 @@ EWindowKey KeyOf(WPARAM virtualKey) {
     return EWindowKey::kHome;
   case VK_END:
     return EWindowKey::kEnd;
-  case VK_TAB:
-    return EWindowKey::kTab;
   default:
     return EWindowKey::kNone;
   }
