@@ -349,7 +349,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     Key(wParam, message == WM_KEYDOWN);
     return 0;
   case WM_CHAR:
-    // Control characters (Enter, Escape, Backspace, Tab) came as their keys.
+    // Control characters (Enter, Escape, Backspace, Tab) came as key messages; none is typed.
     if (wParam >= 0x20 && wParam != 0x7F)
       mClient->OnWindowKey(KeyEvent(EWindowKey::kCharacter, static_cast<char32_t>(wParam)), true);
     return 0;
